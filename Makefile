@@ -1,0 +1,37 @@
+# Two commands do all set-up on a fresh Debian machine: `make run` and `make test`.
+BUILD     ?= build
+BUILDTYPE ?= RelWithDebInfo
+SANITIZE  ?=
+JOBS      ?= $(shell nproc)
+
+.PHONY: all deps configure build test run format check-format clean
+
+all: build
+
+deps:
+	@tools/install-deps.sh
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILDTYPE) -DQUORIN_SANITIZE=$(SANITIZE)
+
+configure: $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: deps
+	$(MAKE) build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+run: deps
+	$(MAKE) build
+	$(BUILD)/bin/quorin
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+check-format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,64 @@
+// The emulated machine: drive letters mapped to host folders, the boot drive, and the OS/2
+// environment read from the SET lines of the boot drive's CONFIG.SYS when the machine boots.
+// A program boots once from the process environment; a test boots its own fixture machine.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/Types.h"
+
+struct DriveMapping {
+    char letter = 'C';          // upper case
+    std::string hostDirectory;  // absolute host folder holding the drive's root
+    std::string fileSystem = "HPFS";
+    bool remote = false;  // a network drive: DosQueryFSAttach reports FSAT_REMOTEDRV
+};
+
+struct MachineConfig {
+    std::vector<DriveMapping> drives;
+    char bootDrive = 'C';
+};
+
+// Parses a drive table "X:=HOSTDIR[,FSNAME[,remote]];..." (the OS2_DRIVES syntax). On a syntax
+// error returns nothing and, when `error` is given, says why.
+std::optional<std::vector<DriveMapping>> ParseDriveTable(std::string_view table,
+                                                         std::string* error = nullptr);
+
+// Boots the machine from OS2_DRIVES and OS2_BOOTDRIVE (defaults: C: = $XDG_DATA_HOME/quorin/drive_c,
+// boot drive C). Returns false and says why in `error` when the table is malformed.
+bool BootMachineFromEnvironment(std::string* error = nullptr);
+
+// Boots the given machine: installs its drive table and reads the OS/2 environment from the boot
+// drive's CONFIG.SYS. Replaces any machine booted before (tests boot one per fixture).
+void BootMachine(MachineConfig config);
+
+// The drive table in force (for listing drives; the Dos* calls answer from it).
+MachineConfig CurrentMachine();
+
+// DosQuerySysInfo: only QSV_BOOT_DRIVE is served; it writes one ULONG (1 = A:).
+constexpr ULONG QSV_BOOT_DRIVE = 5;
+APIRET DosQuerySysInfo(ULONG first, ULONG last, void* buffer, ULONG bufferSize);
+
+// DosScanEnv: the value of a variable of the OS/2 environment (the CONFIG.SYS SET lines, names
+// compared ignoring case). ERROR_ENVVAR_NOT_FOUND when it is not set.
+constexpr APIRET ERROR_ENVVAR_NOT_FOUND = 203;
+APIRET DosScanEnv(std::string_view name, std::string& value);
+
+// DosQueryFSAttach with FSAIL_QUERYNAME: which file system is attached to a drive ("C:").
+constexpr ULONG FSAIL_QUERYNAME = 1;
+constexpr USHORT FSAT_LOCALDRV = 3;
+constexpr USHORT FSAT_REMOTEDRV = 4;
+struct FSQBUFFER2 {
+    USHORT iType = 0;       // FSAT_LOCALDRV or FSAT_REMOTEDRV
+    std::string szName;     // device name, "C:"
+    std::string szFSDName;  // file-system driver name, "HPFS", "FAT", "CDFS", "LAN" ...
+};
+APIRET DosQueryFSAttach(std::string_view device, ULONG ordinal, ULONG level, FSQBUFFER2& buffer);
+
+// DosError: switches the hard-error pop-ups. There are none here; the state is only recorded.
+constexpr ULONG FERR_DISABLEHARDERR = 0;
+constexpr ULONG FERR_ENABLEHARDERR = 1;
+APIRET DosError(ULONG flags);

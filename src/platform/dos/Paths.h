@@ -1,0 +1,18 @@
+// The one resolver from OS/2 paths to host paths. "X:\a\b" is drive-absolute, "\a" is the root of
+// the current drive (the drive holding the host's current directory, else the boot drive), and
+// anything else is relative to the host's current directory. '\' and '/' both separate. Each
+// component is looked up ignoring ASCII case: an exact match wins, else the byte-wise smallest
+// name that matches. A component that does not exist keeps the case it was given. ".." never
+// climbs above the drive's root (or the current directory for relative paths), and symbolic links
+// are never followed, so no resolution leaves the drive's host folder.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/dos/Types.h"
+
+// Resolves `os2Path` to the host path it names. The last component need not exist; a missing
+// folder on the way gives ERROR_PATH_NOT_FOUND, an unknown drive letter ERROR_INVALID_DRIVE, a
+// component that is a symbolic link on the way ERROR_PATH_NOT_FOUND.
+APIRET ResolvePath(std::string_view os2Path, std::string& hostPath);

@@ -1,0 +1,35 @@
+// Directory search of the emulated Control Program. A pattern is a folder and a last component
+// with the wildcards '*' and '?' (matched ignoring ASCII case). The find-attribute mask admits
+// ordinary files always; FILE_HIDDEN, FILE_SYSTEM and FILE_DIRECTORY admit entries carrying those
+// attributes too; the MUST_HAVE_* bits restrict to entries carrying them; FILE_READONLY and
+// FILE_ARCHIVED restrict nothing. Entries come in the host's directory order, "." and ".." first
+// in every folder but a drive's root (as OS/2 lists them) when directories are admitted.
+// Symbolic links are reported as ordinary files and never followed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/dos/Types.h"
+
+using HDIR = ULONG;
+
+// HDIR_SYSTEM is the predefined search handle (one per thread here); HDIR_CREATE asks for a new one.
+constexpr HDIR HDIR_SYSTEM = 1;
+constexpr HDIR HDIR_CREATE = 0xFFFFFFFF;
+
+constexpr ULONG FIL_STANDARD = 1;
+
+struct FILEFINDBUF3 {
+    ULONG cbFile = 0;    // size in bytes (0 for directories)
+    ULONG attrFile = 0;  // FILE_* attributes
+    std::string achName; // the entry's name as the host stores it
+};
+
+// DosFindFirst: starts a search and returns up to `count` entries (1 is what callers use); `count`
+// is set to the number returned. ERROR_NO_MORE_FILES when nothing matches, ERROR_PATH_NOT_FOUND
+// when the folder does not exist or cannot be read.
+APIRET DosFindFirst(std::string_view pattern, HDIR* handle, ULONG attributeMask,
+                    FILEFINDBUF3* buffer, ULONG* count, ULONG infoLevel);
+APIRET DosFindNext(HDIR handle, FILEFINDBUF3* buffer, ULONG* count);
+APIRET DosFindClose(HDIR handle);
