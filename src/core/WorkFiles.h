@@ -1,0 +1,22 @@
+// Names and places of the work files. A work file is the program directory, a backslash from the
+// code (never from the stored directory) and its name. Host lookups ignore letter case, so the
+// upper- and lower-case spellings in use name one file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+inline constexpr std::string_view kSnapshotFile = "DIRDATA.DAT";
+inline constexpr std::string_view kChangesFile = "DIFFDATA.DAT";
+inline constexpr std::string_view kConfigBackupFile = "CONFIG.SAV";
+inline constexpr std::string_view kConfigChangesFile = "CONFIG.DIF";
+inline constexpr std::string_view kUserProfileCopy = "OS2SAVE.INI";
+inline constexpr std::string_view kSystemProfileCopy = "OS2SSAVE.INI";
+inline constexpr std::string_view kProfileChangesFile = "DIFF.INI";  // used by its bare name
+inline constexpr std::string_view kSettingsFile = "QUORIN.INI";
+
+// The program directory, a backslash and the name.
+std::string WorkFilePath(std::string_view programDirectory, std::string_view name);
+
+// The live CONFIG.SYS: the boot drive's letter in upper case and ":\CONFIG.SYS".
+std::string BootConfigSysPath();
