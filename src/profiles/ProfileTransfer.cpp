@@ -1,0 +1,88 @@
+#include "profiles/ProfileTransfer.h"
+
+#include <cstddef>
+#include <optional>
+
+#include "platform/pm/MessageBox.h"
+
+OpenedProfile::OpenedProfile(HAB hab, const std::string& fileName)
+    : handle_(PrfOpenProfile(hab, fileName.c_str())) {}
+
+OpenedProfile::~OpenedProfile() {
+    if (handle_ != 0) {
+        PrfCloseProfile(handle_);
+    }
+}
+
+void ShowProfileMessage(std::string_view text) {
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text, "Quorin Kelno", 0, MB_OK | MB_ERROR);
+}
+
+namespace {
+
+enum class ValueStatus { Read, Absent, SizeFailed, ReadFailed };
+
+struct ValueRead {
+    ValueStatus status = ValueStatus::Absent;
+    std::vector<std::byte> bytes;
+};
+
+// Reads one value whole. The source is live and may change meanwhile, so the buffer is one byte
+// larger than the size asked: a value that grew since is noticed and read again rather than
+// copied cut, and a key deleted since counts as absent rather than as a failure.
+ValueRead ReadValue(HINI source, const char* application, const char* key) {
+    ULONG size = 0;
+    if (!PrfQueryProfileSize(source, application, key, &size)) {
+        return {ValueStatus::SizeFailed, {}};
+    }
+    while (size != 0) {
+        std::vector<std::byte> bytes(std::size_t{size} + 1);
+        ULONG count = size + 1;
+        if (!PrfQueryProfileData(source, application, key, bytes.data(), &count)) {
+            ULONG now = 0;
+            const bool gone = PrfQueryProfileSize(source, application, key, &now) && now == 0;
+            return {gone ? ValueStatus::Absent : ValueStatus::ReadFailed, {}};
+        }
+        if (count <= size) {
+            bytes.resize(count);
+            return {count == 0 ? ValueStatus::Absent : ValueStatus::Read, std::move(bytes)};
+        }
+        if (!PrfQueryProfileSize(source, application, key, &size)) {
+            return {ValueStatus::SizeFailed, {}};
+        }
+    }
+    return {ValueStatus::Absent, {}};
+}
+
+}  // namespace
+
+bool CopyApplicationValues(HINI source, HINI target, const std::string& application,
+                           const std::vector<std::string>& keys,
+                           const ValueCopyMessages& messages) {
+    for (const std::string& key : keys) {
+        const ValueRead value = ReadValue(source, application.c_str(), key.c_str());
+        std::optional<std::string_view> failure;
+        switch (value.status) {
+            case ValueStatus::Absent:
+                continue;  // an empty value is not copied
+            case ValueStatus::SizeFailed:
+                failure = messages.sizeFailed;
+                break;
+            case ValueStatus::ReadFailed:
+                failure = messages.readFailed;
+                break;
+            case ValueStatus::Read:
+                if (!PrfWriteProfileData(target, application.c_str(), key.c_str(),
+                                         value.bytes.data(),
+                                         static_cast<ULONG>(value.bytes.size()))) {
+                    failure = messages.writeFailed;
+                }
+                break;
+        }
+        if (failure) {
+            ShowProfileMessage(*failure);
+            return false;
+        }
+    }
+    return true;
+}
