@@ -66,12 +66,22 @@ struct MessageBoxRequest {
     std::vector<MB2D> buttons;
 };
 
-// Shows the box and returns the id of the button chosen. Called on the thread that asked.
+// Shows the box and returns the id of the button chosen. Called on the thread that asked; may be
+// called from several threads at once.
 using MessageBoxPresenter = std::function<ULONG(const MessageBoxRequest&)>;
 
-// Installs the presenter; returns the one installed before.
+// Installs the presenter (an empty one restores the default); returns the one installed before.
+// The default shows a Qt message box: caption, text, the icon and buttons of the style (or the
+// custom buttons) with German labels, the default button from MB_DEFBUTTON* / BS_DEFAULT, Escape
+// answering the cancel button if there is one. A worker's box is shown by the GUI thread while the
+// worker waits. Without a Qt application, the default acts as StderrPresenter.
 MessageBoxPresenter WinSetMessageBoxPresenter(MessageBoxPresenter presenter);
 
+// For the command-line tools: prints "caption: text" on stderr and answers with the box's default
+// button (MB_DEFBUTTON* of the style, or the first BS_DEFAULT custom button, else the first).
+MessageBoxPresenter StderrPresenter();
+
+// The id of the button chosen; MBID_ERROR when the presenter failed.
 ULONG WinMessageBox(HWND parent, HWND owner, std::string_view text, std::string_view caption,
                     ULONG windowId, ULONG style);
 ULONG WinMessageBox2(HWND parent, HWND owner, std::string_view text, std::string_view caption,

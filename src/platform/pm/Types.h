@@ -1,5 +1,5 @@
 // Basic types of the emulated Presentation Manager: window handles, message parameters and the
-// packing helpers, and the system message ids the program uses.
+// packing helpers, rectangles, and the system message ids the program uses.
 #pragma once
 
 #include <cstdint>
@@ -20,22 +20,61 @@ using PFNWP = MRESULT (*)(HWND, ULONG, MPARAM, MPARAM);
 
 // Packing of message parameters, as PM defines it: a parameter is a pointer-sized value that
 // holds a pointer, a 32-bit number, or two 16-bit numbers (low word first).
-inline MPARAM MPFROMP(const void* p) { return const_cast<void*>(p); }
-inline MPARAM MPFROMLONG(ULONG l) { return reinterpret_cast<MPARAM>(static_cast<std::uintptr_t>(l)); }
-inline MPARAM MPFROMSHORT(USHORT s) { return MPFROMLONG(s); }
+inline MPARAM MPFROMP(const void* p) {
+    return const_cast<void*>(p);
+}
+inline MPARAM MPFROMLONG(ULONG l) {
+    return reinterpret_cast<MPARAM>(static_cast<std::uintptr_t>(l));
+}
+inline MPARAM MPFROMSHORT(USHORT s) {
+    return MPFROMLONG(s);
+}
 inline MPARAM MPFROM2SHORT(USHORT low, USHORT high) {
     return MPFROMLONG(static_cast<ULONG>(low) | (static_cast<ULONG>(high) << 16));
 }
 inline ULONG LONGFROMMP(MPARAM mp) {
     return static_cast<ULONG>(reinterpret_cast<std::uintptr_t>(mp));
 }
-inline void* PVOIDFROMMP(MPARAM mp) { return mp; }
-inline USHORT SHORT1FROMMP(MPARAM mp) { return static_cast<USHORT>(LONGFROMMP(mp) & 0xFFFF); }
-inline USHORT SHORT2FROMMP(MPARAM mp) { return static_cast<USHORT>(LONGFROMMP(mp) >> 16); }
-inline MRESULT MRFROMLONG(ULONG l) { return MPFROMLONG(l); }
-inline ULONG LONGFROMMR(MRESULT mr) { return LONGFROMMP(mr); }
-inline MRESULT MRFROMSHORT(USHORT s) { return MPFROMLONG(s); }
-inline USHORT SHORT1FROMMR(MRESULT mr) { return SHORT1FROMMP(mr); }
+inline void* PVOIDFROMMP(MPARAM mp) {
+    return mp;
+}
+inline USHORT SHORT1FROMMP(MPARAM mp) {
+    return static_cast<USHORT>(LONGFROMMP(mp) & 0xFFFF);
+}
+inline USHORT SHORT2FROMMP(MPARAM mp) {
+    return static_cast<USHORT>(LONGFROMMP(mp) >> 16);
+}
+inline UCHAR CHAR1FROMMP(MPARAM mp) {
+    return static_cast<UCHAR>(LONGFROMMP(mp) & 0xFF);
+}
+inline MRESULT MRFROMLONG(ULONG l) {
+    return MPFROMLONG(l);
+}
+inline ULONG LONGFROMMR(MRESULT mr) {
+    return LONGFROMMP(mr);
+}
+inline MRESULT MRFROMSHORT(USHORT s) {
+    return MPFROMLONG(s);
+}
+inline USHORT SHORT1FROMMR(MRESULT mr) {
+    return SHORT1FROMMP(mr);
+}
+inline MRESULT MRFROMP(const void* p) {
+    return MPFROMP(p);
+}
+
+// A point and a rectangle in PM coordinates: origin at the bottom left, y upwards. A rectangle
+// includes its left and bottom edges and excludes its right and top edges.
+struct POINTL {
+    LONG x = 0;
+    LONG y = 0;
+};
+struct RECTL {
+    LONG xLeft = 0;
+    LONG yBottom = 0;
+    LONG xRight = 0;
+    LONG yTop = 0;
+};
 
 // System messages.
 constexpr ULONG WM_NULL = 0x0000;
