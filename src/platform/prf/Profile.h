@@ -46,5 +46,4 @@ ULONG PrfQueryProfileString(HINI hini, const char* app, const char* key, const c
 // value. With key null and data null the whole application is deleted; with data null the key is
 // deleted. FALSE for names or values longer than 65535 bytes, an invalid handle, or a live
 // profile that cannot be written.
-BOOL PrfWriteProfileData(HINI hini, const char* app, const char* key, const void* data,
-                         ULONG size);
+BOOL PrfWriteProfileData(HINI hini, const char* app, const char* key, const void* data, ULONG size);

@@ -1,0 +1,64 @@
+// The subcommands of quorin-cli. A subcommand is one function, registered under its name by a
+// CliCommandRegistration object in its own file under app/cli/; every file there is built into
+// quorin-cli. The function gets a CliSession: the machine booted from the environment, the
+// program's strings, the program directory and options read as the program reads them at
+// start-up, and an object window that receives the notifications of workers and comparisons.
+//
+//   int RunConfigCommand(CliSession& session, const std::vector<std::string>& arguments);
+//   const CliCommandRegistration kConfigCommand{{"config", "", "compare CONFIG.SYS ...",
+//                                                RunConfigCommand}};
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Settings.h"
+#include "platform/pm/Types.h"
+
+class ProgressDisplay;
+
+class CliSession {
+public:
+    CliSession(HAB hab, HWND window, std::string programDirectory, Options options,
+               ProgressDisplay& progress);
+
+    HAB hab() const { return hab_; }
+    // The command window: owner of every box and receiver of every notification. Its procedure
+    // prints each WMU_ADD_LINE text on standard output and shows the status and detail texts as
+    // progress on standard error.
+    HWND window() const { return window_; }
+    const std::string& programDirectory() const { return programDirectory_; }
+    const Options& options() const { return options_; }
+    ProgressDisplay& progress() { return progress_; }
+
+    // Runs the message loop until `doneMessage` reaches the window (true) or the loop ends on
+    // WM_QUIT (false), as after a fatal error.
+    bool RunUntil(ULONG doneMessage);
+
+private:
+    HAB hab_;
+    HWND window_;
+    std::string programDirectory_;
+    Options options_;
+    ProgressDisplay& progress_;
+};
+
+// Runs a subcommand with the arguments after its name; returns the exit status (0: success).
+using CliRunner = int (*)(CliSession& session, const std::vector<std::string>& arguments);
+
+struct CliCommand {
+    std::string_view name;
+    std::string_view arguments;  // as shown in the usage, e.g. "[FILE]"; empty when none
+    std::string_view summary;    // one line for the usage
+    CliRunner run = nullptr;
+};
+
+// Registers a subcommand when the program starts; define one at namespace scope per command.
+class CliCommandRegistration {
+public:
+    explicit CliCommandRegistration(const CliCommand& command);
+};
+
+// The registered subcommands, sorted by name.
+std::vector<CliCommand> RegisteredCommands();
