@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/prf/ProfileDump.h"
 #include "platform/prf/ProfileStore.h"
 
 namespace {
@@ -78,38 +79,8 @@ std::string HostFile(const std::string& file) {
     return error ? file : resolved.string();
 }
 
-// A value shown as text: printable bytes (any byte from 0x80 up counts, for code pages and
-// UTF-8) followed by exactly one zero byte.
-bool IsText(const Bytes& value) {
-    if (value.empty() || value.back() != std::byte{0}) {
-        return false;
-    }
-    for (std::size_t i = 0; i + 1 < value.size(); ++i) {
-        const auto byte = std::to_integer<unsigned>(value[i]);
-        if (byte < 0x20 || byte == 0x7F) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void WriteBytes(std::ostream& out, const Bytes& bytes, std::size_t count) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(count));
-}
-
-void WriteValue(std::ostream& out, const Bytes& value) {
-    if (IsText(value)) {
-        out << '"';
-        WriteBytes(out, value, value.size() - 1);
-        out << '"';
-        return;
-    }
-    constexpr char kDigits[] = "0123456789abcdef";
-    out << "hex:";
-    for (const std::byte byte : value) {
-        const auto bits = std::to_integer<unsigned>(byte);
-        out << ' ' << kDigits[bits >> 4] << kDigits[bits & 0xF];
-    }
 }
 
 std::optional<Bytes> ParseHex(std::string_view text) {
@@ -173,14 +144,7 @@ int Dump(const std::string& file) {
     if (!profile) {
         return kFailed;
     }
-    for (const auto& application : profile->Contents().applications) {
-        std::cout << '[' << application.name << "]\n";
-        for (const auto& key : application.keys) {
-            std::cout << "  " << key.name << " = ";
-            WriteValue(std::cout, key.value);
-            std::cout << '\n';
-        }
-    }
+    prf::DumpProfile(std::cout, profile->Contents());
     return kDone;
 }
 
@@ -193,7 +157,7 @@ int Get(const std::string& file, const std::string& application, const std::stri
     if (!value) {
         return Fail(file, "no key \"" + key + "\" in application \"" + application + "\"");
     }
-    WriteBytes(std::cout, *value, IsText(*value) ? value->size() - 1 : value->size());
+    WriteBytes(std::cout, *value, prf::IsTextValue(*value) ? value->size() - 1 : value->size());
     return kDone;
 }
 
