@@ -9,6 +9,7 @@
 //                                                RunConfigCommand}};
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,9 +20,17 @@
 class ProgressDisplay;
 
 class CliSession {
-public:
-    CliSession(HAB hab, HWND window, std::string programDirectory, Options options,
-               ProgressDisplay& progress);
+  public:
+    // Makes the command window on the calling (main) thread, which must have a message queue.
+    CliSession(HAB hab, ProgressDisplay& progress);
+    ~CliSession();
+    CliSession(const CliSession&) = delete;
+    CliSession& operator=(const CliSession&) = delete;
+
+    // Reads the program directory from the bare QUORIN.INI and the options from the program
+    // directory's QUORIN.INI, as the program does at start-up. False after an error that ends
+    // the program (its box has been shown).
+    bool ReadSettings();
 
     HAB hab() const { return hab_; }
     // The command window: owner of every box and receiver of every notification. Its procedure
@@ -31,17 +40,26 @@ public:
     const std::string& programDirectory() const { return programDirectory_; }
     const Options& options() const { return options_; }
     ProgressDisplay& progress() { return progress_; }
+    // The WMU_ADD_LINE lines printed so far.
+    std::size_t linesAdded() const { return linesAdded_; }
 
     // Runs the message loop until `doneMessage` reaches the window (true) or the loop ends on
     // WM_QUIT (false), as after a fatal error.
     bool RunUntil(ULONG doneMessage);
 
-private:
+  private:
+    friend MRESULT CliWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+    // Handles a notification; false for messages left to the default procedure.
+    bool Handle(ULONG msg, MPARAM mp1, MPARAM mp2);
+
     HAB hab_;
-    HWND window_;
+    ProgressDisplay& progress_;
+    HWND window_ = NULLHANDLE;
     std::string programDirectory_;
     Options options_;
-    ProgressDisplay& progress_;
+    ULONG awaited_ = 0;
+    bool done_ = false;
+    std::size_t linesAdded_ = 0;
 };
 
 // Runs a subcommand with the arguments after its name; returns the exit status (0: success).
@@ -56,7 +74,7 @@ struct CliCommand {
 
 // Registers a subcommand when the program starts; define one at namespace scope per command.
 class CliCommandRegistration {
-public:
+  public:
     explicit CliCommandRegistration(const CliCommand& command);
 };
 

@@ -1,0 +1,116 @@
+// quorin-cli: the steps of Quorin without its window, on the same code and the same machine
+// configuration (drive table, CONFIG.SYS environment, QUORIN.INI in the current directory).
+// Each subcommand lives in its own file under cli/ (see cli/Commands.h).
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+#include "cli/ProgressDisplay.h"
+#include "platform/dos/Machine.h"
+#include "platform/pm/Console.h"
+#include "platform/pm/MessageBox.h"
+#include "platform/pm/Messages.h"
+#include "resources/StringTable.h"
+
+namespace {
+
+constexpr int kCompleted = 0;
+constexpr int kFailed = 1;
+constexpr int kUsageError = 2;
+
+void PrintUsage(std::FILE* out, const std::vector<CliCommand>& commands) {
+    std::string usage =
+        "usage: quorin-cli COMMAND [ARGUMENTS]\n"
+        "       quorin-cli --help\n"
+        "\n"
+        "Runs one step of Quorin without its window, on the OS/2 machine that OS2_DRIVES and\n"
+        "OS2_BOOTDRIVE describe, with the settings file QUORIN.INI of the current directory.\n"
+        "\n"
+        "commands:\n";
+    for (const CliCommand& command : commands) {
+        std::string name(command.name);
+        if (!command.arguments.empty()) {
+            name.append(" ").append(command.arguments);
+        }
+        name.resize(std::max<std::size_t>(name.size() + 2, 16), ' ');
+        usage.append("  ").append(name).append(command.summary).append("\n");
+    }
+    usage +=
+        "\n"
+        "Results go to standard output; progress and every message box (\"caption: text\") go to\n"
+        "standard error. Exit status: 0 when the step completed, 1 when it stopped on an error,\n"
+        "2 for a usage error.\n";
+    std::fputs(usage.c_str(), out);
+}
+
+bool AsksForHelp(const std::string& argument) {
+    return argument == "--help" || argument == "-h" || argument == "help";
+}
+
+// Boots the machine and the window layer, then runs the command in a session.
+int RunCommand(const CliCommand& command, const std::vector<std::string>& arguments) {
+    UseOffscreenDisplayUnlessSet();
+    std::string error;
+    if (!BootMachineFromEnvironment(&error)) {
+        std::fprintf(stderr, "quorin-cli: %s\n", error.c_str());
+        return kFailed;
+    }
+    RegisterProgramStrings();
+    WinSetMessageBoxPresenter(StderrPresenter());
+
+    const HAB hab = WinInitialize(0);
+    const HMQ queue = hab != 0 ? WinCreateMsgQueue(hab, 0) : 0;
+    if (queue == 0) {
+        std::fputs("quorin-cli: the window layer cannot be started\n", stderr);
+        return kFailed;
+    }
+    int status = kFailed;
+    {
+        ProgressDisplay progress(StandardErrorIsTerminal());
+        CliSession session(hab, progress);
+        if (session.ReadSettings()) {
+            status = command.run(session, arguments);
+        }
+        progress.Finish();
+    }
+    std::fflush(stdout);
+    WinDestroyMsgQueue(queue);
+    WinTerminate(hab);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    const std::vector<CliCommand> commands = RegisteredCommands();
+    if (arguments.empty()) {
+        PrintUsage(stderr, commands);
+        return kUsageError;
+    }
+    if (AsksForHelp(arguments.front())) {
+        PrintUsage(stdout, commands);
+        return kCompleted;
+    }
+    const auto command = std::find_if(commands.begin(), commands.end(), [&](const CliCommand& c) {
+        return c.name == arguments.front();
+    });
+    if (command == commands.end()) {
+        std::fprintf(stderr, "quorin-cli: unknown command '%s'\n\n", arguments.front().c_str());
+        PrintUsage(stderr, commands);
+        return kUsageError;
+    }
+    const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    if (std::any_of(rest.begin(), rest.end(), AsksForHelp)) {
+        PrintUsage(stdout, commands);
+        return kCompleted;
+    }
+    if (command->arguments.empty() && !rest.empty()) {
+        std::fprintf(stderr, "quorin-cli: '%s' takes no arguments\n\n", arguments.front().c_str());
+        PrintUsage(stderr, commands);
+        return kUsageError;
+    }
+    return RunCommand(*command, rest);
+}

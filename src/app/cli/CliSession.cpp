@@ -1,0 +1,72 @@
+#include <cstdio>
+
+#include "cli/Commands.h"
+#include "cli/ProgressDisplay.h"
+#include "core/Notifications.h"
+#include "platform/pm/Messages.h"
+#include "platform/pm/Window.h"
+
+namespace {
+
+constexpr std::string_view kWindowClass = "QuorinCliWindow";
+
+}  // namespace
+
+MRESULT CliWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    auto* session = static_cast<CliSession*>(WinQueryWindowPtr(hwnd, QWP_USER));
+    if (session != nullptr && session->Handle(msg, mp1, mp2)) {
+        return nullptr;
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+CliSession::CliSession(HAB hab, ProgressDisplay& progress) : hab_(hab), progress_(progress) {
+    WinRegisterClass(hab_, kWindowClass, CliWindowProc, 0, 0);
+    window_ =
+        WinCreateWindow(HWND_OBJECT, kWindowClass, "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_BOTTOM, 0);
+    WinSetWindowPtr(window_, QWP_USER, this);
+}
+
+CliSession::~CliSession() {
+    WinDestroyWindow(window_);
+}
+
+bool CliSession::ReadSettings() {
+    std::optional<std::string> directory = ReadProgramDirectory(window_);
+    if (!directory) {
+        return false;
+    }
+    programDirectory_ = std::move(*directory);
+    LoadOptions(window_, options_, programDirectory_);
+    return true;
+}
+
+bool CliSession::RunUntil(ULONG doneMessage) {
+    awaited_ = doneMessage;
+    done_ = false;
+    QMSG message;
+    while (WinGetMsg(hab_, &message, NULLHANDLE, 0, 0)) {
+        WinDispatchMsg(hab_, &message);
+    }
+    return done_;
+}
+
+bool CliSession::Handle(ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_COMMAND && SHORT1FROMMP(mp1) == CMD_STATUS_TEXT) {
+        progress_.Status(static_cast<const char*>(PVOIDFROMMP(mp2)));
+    } else if (msg == WM_COMMAND && SHORT1FROMMP(mp1) == CMD_DETAIL_TEXT) {
+        progress_.Detail(static_cast<const char*>(PVOIDFROMMP(mp2)));
+    } else if (msg == WMU_ADD_LINE) {
+        const USHORT list = SHORT1FROMMP(mp1);
+        if (list == ID_FILE_LIST || list == ID_CONFIG_LIST) {
+            std::puts(static_cast<const char*>(PVOIDFROMMP(mp2)));
+            ++linesAdded_;
+        }
+    } else if (msg != 0 && msg == awaited_) {
+        done_ = true;
+        WinPostMsg(window_, WM_QUIT, nullptr, nullptr);
+    } else {
+        return false;
+    }
+    return true;
+}

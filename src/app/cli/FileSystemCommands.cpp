@@ -1,0 +1,53 @@
+// quorin-cli snapshot and scan: the two file-system workers, started with a job filled as the
+// save and find-changes workflows fill theirs.
+#include <functional>
+#include <thread>
+
+#include "cli/Commands.h"
+#include "cli/ProgressDisplay.h"
+#include "core/Notifications.h"
+#include "core/WorkFiles.h"
+#include "filesystem/ChangeScan.h"
+#include "filesystem/Snapshot.h"
+
+namespace {
+
+// Runs the worker on its own thread and the message loop until its completion message came.
+bool RunWorker(CliSession& session, void (*worker)(const ScanJob&), ULONG doneMessage) {
+    const ScanJob job = FillScanJob(session.window(), FindAttributesFor(session.options()),
+                                    session.options(), session.programDirectory());
+    std::thread thread(worker, std::cref(job));
+    const bool done = session.RunUntil(doneMessage);
+    thread.join();
+    session.progress().Finish();
+    return done;
+}
+
+int RunSnapshotCommand(CliSession& session, const std::vector<std::string>&) {
+    if (!RunWorker(session, SnapshotFileSystem, WMU_SAVE_DONE)) {
+        return 1;
+    }
+    session.progress().Line("snapshot done: " + std::to_string(session.progress().directories()) +
+                            " directories, " +
+                            WorkFilePath(session.programDirectory(), kSnapshotFile));
+    return 0;
+}
+
+int RunScanCommand(CliSession& session, const std::vector<std::string>&) {
+    if (!RunWorker(session, ScanForChanges, WMU_ANALYSIS_DONE)) {
+        return 1;
+    }
+    session.progress().Line("scan done: " + std::to_string(session.linesAdded()) +
+                            " new entries, " +
+                            WorkFilePath(session.programDirectory(), kChangesFile));
+    return 0;
+}
+
+const CliCommandRegistration kSnapshotCommand{
+    {"snapshot", "", "record every file and directory of the selected drives in DIRDATA.DAT",
+     RunSnapshotCommand}};
+const CliCommandRegistration kScanCommand{
+    {"scan", "", "compare the drives with DIRDATA.DAT, write DIFFDATA.DAT, print each new entry",
+     RunScanCommand}};
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include "filesystem/ChangeMerge.h"
+
+#include <algorithm>
+
+#include "core/Catalogue.h"
+#include "core/FileMessage.h"
+#include "core/Notifications.h"
+#include "core/WorkFiles.h"
+
+bool WalkOrderLess(std::string_view a, std::string_view b) {
+    const auto [left, right] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (left == a.end() || right == b.end()) {
+        return left == a.end() && right != b.end();
+    }
+    const auto rank = [](char c) {
+        return c == '\\' ? 0 : static_cast<int>(static_cast<unsigned char>(c)) + 1;
+    };
+    return rank(*left) < rank(*right);
+}
+
+ChangeMerge::ChangeMerge(const ScanJob& job, SnapshotRecordReader& snapshot, RecordWriter& changes)
+    : job_(job), snapshot_(snapshot), changes_(changes) {}
+
+bool ChangeMerge::Start() {
+    return ReadSnapshotRecord();
+}
+
+bool ChangeMerge::ReadSnapshotRecord() {
+    switch (snapshot_.Next()) {
+        case SnapshotRecordReader::Result::Record:
+            return true;
+        case SnapshotRecordReader::Result::End:
+            snapshotEnded_ = true;
+            return true;
+        case SnapshotRecordReader::Result::Unreadable:
+            break;
+    }
+    ShowFileMessage(FileMessageFamily::Worker, job_.owner, IDS_CANNOT_READ, kSnapshotFile);
+    return false;
+}
+
+bool ChangeMerge::InProgramDirectory(std::string_view path) const {
+    return path.substr(0, job_.directory.size()) == job_.directory;
+}
+
+// Once the snapshot has ended, every walked entry that remains is new.
+bool ChangeMerge::IsNew(const DirEntry& entry) const {
+    return snapshotEnded_ || WalkOrderLess(entry.path, snapshot_.path());
+}
+
+bool ChangeMerge::CompareDrive(EntryWalk& walk) {
+    const DirEntry* entry = walk.Next();
+    while (entry != nullptr) {
+        if (entry->attributes == FILE_DIRECTORY) {
+            PostDetailText(job_.owner, snapshot_.path());
+        }
+        const bool entryInside = InProgramDirectory(entry->path);
+        const bool recordInside = !snapshotEnded_ && InProgramDirectory(snapshot_.path());
+        if (entryInside || recordInside) {
+            if (entryInside) {
+                entry = walk.Next();
+            }
+            if (recordInside && !ReadSnapshotRecord()) {
+                return false;
+            }
+        } else if (!snapshotEnded_ && entry->path == snapshot_.path()) {
+            entry = walk.Next();
+            if (!ReadSnapshotRecord()) {
+                return false;
+            }
+        } else if (IsNew(*entry)) {
+            // A run of new entries; each still passes the program-directory check.
+            do {
+                if (!InProgramDirectory(entry->path) && !ReportNew(*entry)) {
+                    return false;
+                }
+                entry = walk.Next();
+            } while (entry != nullptr && IsNew(*entry));
+        } else if (!ReportRemoved() || !ReadSnapshotRecord()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ChangeMerge::Finish() {
+    while (!snapshotEnded_) {
+        if (!InProgramDirectory(snapshot_.path()) && !ReportRemoved()) {
+            return false;
+        }
+        if (!ReadSnapshotRecord()) {
+            return false;
+        }
+    }
+    return changes_.Flush() || StopOnWriteError();
+}
+
+bool ChangeMerge::ReportNew(const DirEntry& entry) {
+    if (!AppendNew(entry.path)) {
+        return false;
+    }
+    // Quick mode walks directories only: a new directory's files come from a listing of its own.
+    if (job_.findAttributes == kQuickScanMask && entry.attributes == FILE_DIRECTORY) {
+        EntryWalk files = WalkDirectory(entry.path, kFilesOnlyMask);
+        while (const DirEntry* file = files.Next()) {
+            if (!InProgramDirectory(file->path) && !AppendNew(file->path)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool ChangeMerge::AppendNew(std::string_view path) {
+    if (!changes_.AppendPathRecord('n', path)) {
+        return StopOnWriteError();
+    }
+    line_.assign(kNewEntryPrefix).append(path);
+    SendAddLine(job_.owner, ID_FILE_LIST, line_);
+    return true;
+}
+
+bool ChangeMerge::ReportRemoved() {
+    return changes_.AppendPathRecord('d', snapshot_.path()) || StopOnWriteError();
+}
+
+// No half-written changes file passes for a complete one.
+bool ChangeMerge::StopOnWriteError() const {
+    ShowFileMessage(FileMessageFamily::Worker, job_.owner, IDS_CANNOT_WRITE, kChangesFile);
+    return false;
+}

@@ -1,0 +1,46 @@
+// The comparison of the change scan: one pass that merges each drive's walk with the records of
+// the snapshot, both in walk order, and records every difference in DIFFDATA.DAT. Paths are
+// compared in walk order (component by component, a directory before what it holds), so an
+// unchanged entry next to a new directory is never taken for a change. Entries whose path begins
+// with the program directory (byte for byte, letter case included) are left out everywhere.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "filesystem/DirectoryWalk.h"
+#include "filesystem/RecordFiles.h"
+#include "filesystem/ScanJob.h"
+
+// True when `a` comes before `b` in walk order: byte by byte as unsigned values, with '\' before
+// every other byte, the shorter first when one begins the other.
+bool WalkOrderLess(std::string_view a, std::string_view b);
+
+class ChangeMerge {
+  public:
+    ChangeMerge(const ScanJob& job, SnapshotRecordReader& snapshot, RecordWriter& changes);
+
+    // Each step returns false after an error whose box has been shown; the scan then ends.
+    // Reads the first snapshot record.
+    bool Start();
+    // Compares one drive's walk with the records, which carry over from drive to drive.
+    bool CompareDrive(EntryWalk& walk);
+    // After the last drive: reports the records that no walk reached as gone, and writes out
+    // what is still collected.
+    bool Finish();
+
+  private:
+    bool ReadSnapshotRecord();
+    bool ReportNew(const DirEntry& entry);
+    bool AppendNew(std::string_view path);
+    bool ReportRemoved();
+    bool InProgramDirectory(std::string_view path) const;
+    bool IsNew(const DirEntry& entry) const;
+    bool StopOnWriteError() const;
+
+    const ScanJob& job_;
+    SnapshotRecordReader& snapshot_;
+    RecordWriter& changes_;
+    bool snapshotEnded_ = false;
+    std::string line_;
+};

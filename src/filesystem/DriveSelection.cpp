@@ -1,0 +1,83 @@
+#include "filesystem/DriveSelection.h"
+
+#include <algorithm>
+
+#include "core/Catalogue.h"
+#include "core/Notifications.h"
+#include "filesystem/DriveProbe.h"
+#include "platform/dos/Machine.h"
+#include "platform/pm/Messages.h"
+#include "platform/pm/Strings.h"
+
+namespace {
+
+constexpr ULONG kFirstDrive = 3;  // C:
+constexpr ULONG kLastDrive = 26;  // Z:
+
+char DriveLetterLower(ULONG drive) {
+    return static_cast<char>('a' + drive - 1);
+}
+
+std::string AnalysingDriveText(HWND owner, ULONG drive) {
+    constexpr LONG kBufferSize = 256;
+    std::string text(kBufferSize, '\0');
+    const LONG length =
+        WinLoadString(WinQueryAnchorBlock(owner), 0, IDS_ANALYSING_DRIVE, kBufferSize, text.data());
+    text.resize(static_cast<std::size_t>(std::max<LONG>(length, 0)));
+    text += DriveLetterLower(drive);
+    text += ':';
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::string> SystemDirectoryPath(std::string_view pathValue) {
+    std::string lowered(pathValue);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    const std::size_t os2 = lowered.find("\\os2;");
+    if (os2 == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::size_t colon = lowered.rfind(':', os2);
+    if (colon == std::string::npos || colon == 0) {
+        return std::nullopt;
+    }
+    const std::size_t start = colon - 1;
+    return lowered.substr(start, os2 + 4 - start);
+}
+
+BootSystem ReadBootSystem() {
+    BootSystem boot;
+    DosQuerySysInfo(QSV_BOOT_DRIVE, QSV_BOOT_DRIVE, &boot.bootDrive, sizeof boot.bootDrive);
+    std::string path;
+    if (DosScanEnv("PATH", path) == NO_ERROR) {
+        boot.systemDirectory = SystemDirectoryPath(path);
+    }
+    return boot;
+}
+
+bool ForEachWalkedDrive(HWND owner, ULONG driveMap, ULONG findAttributes, const BootSystem& boot,
+                        const std::function<bool(EntryWalk&)>& walked) {
+    for (ULONG drive = kFirstDrive; drive <= kLastDrive; ++drive) {
+        const bool scannable = IsScannableDrive(drive) == 1;
+        const bool selected = ((driveMap >> (drive - 1)) & 1) != 0;
+        const bool isBootDrive = drive == boot.bootDrive;
+        if (!(selected && scannable) && !isBootDrive) {
+            continue;
+        }
+        PostStatusText(owner, AnalysingDriveText(owner, drive));
+        EntryWalk walk;
+        if (selected) {
+            walk = WalkDirectory(std::string{DriveLetterLower(drive), ':'}, findAttributes);
+        } else if (boot.systemDirectory) {
+            walk = WalkDirectory(*boot.systemDirectory, kSystemDirectoryMask);
+        }
+        if (!walked(walk)) {
+            return false;
+        }
+        PostDetailText(owner, "");
+    }
+    return true;
+}

@@ -1,0 +1,116 @@
+#include "filesystem/RecordFiles.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+// No path comes near this length; a larger length field is damage, not a record to allocate.
+constexpr std::uint32_t kLargestRecord = 65536;
+
+void AppendLength(std::string& out, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        out.push_back(static_cast<char>((value >> shift) & 0xFF));
+    }
+}
+
+std::uint32_t LengthFrom(const char* bytes) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) {
+        value = (value << 8) | static_cast<unsigned char>(bytes[i]);
+    }
+    return value;
+}
+
+}  // namespace
+
+RecordWriter::RecordWriter(HFILE file) : file_(file) {
+    buffer_.reserve(kBlockSize);
+}
+
+bool RecordWriter::AppendPathRecord(std::string_view path) {
+    if (failed_) {
+        return false;
+    }
+    AppendLength(buffer_, static_cast<std::uint32_t>(path.size() + 1));
+    buffer_.append(path).push_back('\0');
+    return FlushWhenFull();
+}
+
+bool RecordWriter::AppendPathRecord(char kind, std::string_view path) {
+    if (failed_) {
+        return false;
+    }
+    buffer_.push_back(kind);
+    return AppendPathRecord(path);
+}
+
+bool RecordWriter::FlushWhenFull() {
+    return buffer_.size() < kBlockSize || Flush();
+}
+
+bool RecordWriter::Flush() {
+    if (failed_) {
+        return false;
+    }
+    if (!buffer_.empty()) {
+        ULONG written = 0;
+        const ULONG size = static_cast<ULONG>(buffer_.size());
+        if (DosWrite(file_, buffer_.data(), size, &written) != NO_ERROR || written != size) {
+            failed_ = true;
+            return false;
+        }
+        buffer_.clear();
+    }
+    return true;
+}
+
+SnapshotRecordReader::SnapshotRecordReader(HFILE file) : file_(file) {}
+
+long long SnapshotRecordReader::Take(char* out, std::size_t count) {
+    std::size_t copied = 0;
+    while (copied < count) {
+        if (position_ == buffer_.size()) {
+            buffer_.resize(kBlockSize);
+            ULONG read = 0;
+            if (DosRead(file_, buffer_.data(), static_cast<ULONG>(buffer_.size()), &read) !=
+                NO_ERROR) {
+                buffer_.clear();
+                position_ = 0;
+                return -1;
+            }
+            buffer_.resize(read);
+            position_ = 0;
+            if (read == 0) {
+                break;
+            }
+        }
+        const std::size_t chunk = std::min(count - copied, buffer_.size() - position_);
+        std::copy_n(buffer_.data() + position_, chunk, out + copied);
+        position_ += chunk;
+        copied += chunk;
+    }
+    return static_cast<long long>(copied);
+}
+
+SnapshotRecordReader::Result SnapshotRecordReader::Next() {
+    char lengthBytes[4];
+    const long long lengthRead = Take(lengthBytes, sizeof lengthBytes);
+    if (lengthRead == 0) {
+        return Result::End;
+    }
+    if (lengthRead != static_cast<long long>(sizeof lengthBytes)) {
+        return Result::Unreadable;
+    }
+    const std::uint32_t length = LengthFrom(lengthBytes);
+    if (length == 0 || length > kLargestRecord) {
+        return Result::Unreadable;
+    }
+    path_.resize(length);
+    if (Take(path_.data(), length) != length || path_.back() != '\0') {
+        return Result::Unreadable;
+    }
+    path_.pop_back();
+    return Result::Record;
+}

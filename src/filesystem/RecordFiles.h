@@ -1,0 +1,56 @@
+// Buffered access to the record files DIRDATA.DAT and DIFFDATA.DAT: packed little-endian records,
+// a 32-bit length (the path's length + 1) followed by the path and its zero byte. Records are
+// collected in a large buffer and written with one DosWrite per buffer; records are read through
+// a buffer too, so neither side pays a system call per record.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/dos/Files.h"
+
+// Collects records and writes them in large blocks. Once a write has failed, every later call
+// fails too: the records that block held are lost.
+class RecordWriter {
+  public:
+    explicit RecordWriter(HFILE file);
+
+    // A record: the kind byte when one is given, the length field, the path and its zero byte.
+    bool AppendPathRecord(std::string_view path);
+    bool AppendPathRecord(char kind, std::string_view path);
+    // Writes what is collected; false when the write failed now or earlier.
+    bool Flush();
+
+  private:
+    bool FlushWhenFull();
+
+    HFILE file_;
+    std::string buffer_;
+    bool failed_ = false;
+};
+
+// Reads path records one by one.
+class SnapshotRecordReader {
+  public:
+    enum class Result { Record, End, Unreadable };
+
+    explicit SnapshotRecordReader(HFILE file);
+
+    // Record: path() holds the next record's path. End: the file ended cleanly after the last
+    // record. Unreadable: a read failed, the file ends inside a record, or the length field is 0
+    // or absurd (over 65536), or the path lacks its zero byte.
+    Result Next();
+    // The path of the last record read (it stays after the end).
+    const std::string& path() const { return path_; }
+
+  private:
+    // Copies `count` bytes to `out`; returns how many were available before the end of the file,
+    // or -1 after a read error.
+    long long Take(char* out, std::size_t count);
+
+    HFILE file_;
+    std::string buffer_;
+    std::size_t position_ = 0;
+    std::string path_;
+};

@@ -1,0 +1,76 @@
+#include "filesystem/SnapshotHeader.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/pm/MessageBox.h"
+
+namespace {
+
+constexpr ULONG kHeaderSize = 12;
+constexpr const char* kCaption = "Quorin Kelno";
+
+void Put(std::array<unsigned char, kHeaderSize>& bytes, std::size_t offset, std::uint32_t value,
+         std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[offset + i] = static_cast<unsigned char>(value >> (8 * i));
+    }
+}
+
+std::uint32_t Get(const std::array<unsigned char, kHeaderSize>& bytes, std::size_t offset,
+                  std::size_t size) {
+    std::uint32_t value = 0;
+    for (std::size_t i = size; i-- > 0;) {
+        value = (value << 8) | bytes[offset + i];
+    }
+    return value;
+}
+
+std::optional<SnapshotHeader> ReportReadError(HWND owner) {
+    WinMessageBox(HWND_DESKTOP, owner, "Fehler beim Lesen der Datei DIRDATA.DAT", kCaption, 0,
+                  MB_OK | MB_ERROR);
+    return std::nullopt;
+}
+
+}  // namespace
+
+int WriteSnapshotHeader(HWND owner, HFILE file, const Options& options, USHORT version) {
+    std::array<unsigned char, kHeaderSize> bytes{};
+    Put(bytes, 0, version, 2);
+    Put(bytes, 4, options.Drivemap, 4);
+    Put(bytes, 8, options.Quickscan, 4);
+    ULONG written = 0;
+    if (DosWrite(file, bytes.data(), kHeaderSize, &written) != NO_ERROR || written != kHeaderSize) {
+        WinMessageBox(HWND_DESKTOP, owner, "Fehler beim Schreiben in Datei", kCaption, 0,
+                      MB_OK | MB_ERROR);
+        return 0;
+    }
+    return 1;
+}
+
+std::optional<SnapshotHeader> ReadSnapshotHeader(HWND owner, HFILE file) {
+    std::array<unsigned char, kHeaderSize> bytes{};
+    ULONG read = 0;
+    // Fewer than two bytes is no error here: such a file has no header, and the record reader
+    // finds out whether what follows is a clean end.
+    if (DosRead(file, bytes.data(), 2, &read) != NO_ERROR) {
+        return ReportReadError(owner);
+    }
+    SnapshotHeader header;
+    header.version = static_cast<USHORT>(Get(bytes, 0, 2));
+    ULONG position = 0;
+    if (DosSetFilePtr(file, 0, FILE_BEGIN, &position) != NO_ERROR) {
+        return ReportReadError(owner);
+    }
+    if (header.version != kHeaderVersion) {
+        return header;
+    }
+    if (DosRead(file, bytes.data(), kHeaderSize, &read) != NO_ERROR || read != kHeaderSize) {
+        return ReportReadError(owner);
+    }
+    header.reserved = static_cast<USHORT>(Get(bytes, 2, 2));
+    header.driveMap = Get(bytes, 4, 4);
+    header.quickMode = Get(bytes, 8, 4);
+    return header;
+}

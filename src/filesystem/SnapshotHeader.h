@@ -1,0 +1,28 @@
+// The 12-byte header of DIRDATA.DAT, little-endian: version (16 bits), reserved (16 bits, 0),
+// drive map (32 bits), quick mode (32 bits). Only version 10 marks a header; a file whose first
+// two bytes hold any other value has no header, and its records start at offset 0.
+#pragma once
+
+#include <optional>
+
+#include "core/Settings.h"
+#include "platform/dos/Files.h"
+#include "platform/pm/Types.h"
+
+constexpr USHORT kHeaderVersion = 10;
+
+struct SnapshotHeader {
+    USHORT version = 0;
+    USHORT reserved = 0;
+    ULONG driveMap = 0;
+    ULONG quickMode = 0;
+};
+
+// Writes the header of `options` and `version` with one DosWrite; 1 on success, else 0 after
+// the box "Fehler beim Schreiben in Datei" (caption "Quorin Kelno", style 64).
+int WriteSnapshotHeader(HWND owner, HFILE file, const Options& options, USHORT version);
+
+// Reads the header from the start of `file` and leaves the file at its first record (offset 12
+// with a header, 0 without; a file without header gives drive map 0 and quick mode 0). After a
+// read error: the box "Fehler beim Lesen der Datei DIRDATA.DAT" and nothing.
+std::optional<SnapshotHeader> ReadSnapshotHeader(HWND owner, HFILE file);

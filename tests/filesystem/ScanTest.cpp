@@ -1,0 +1,332 @@
+// The change scan end to end: a snapshot is taken, the tree changes, the scan runs; DIFFDATA.DAT
+// byte for byte, the "neu : " lines, the notifications, and how it stops on bad input.
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "FixtureMachine.h"
+#include "TestTree.h"
+#include "WorkerHarness.h"
+#include "core/Notifications.h"
+#include "filesystem/ChangeScan.h"
+#include "filesystem/DirectoryWalk.h"
+#include "filesystem/Snapshot.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+// Lower case, so that the work files below it are left out of the comparison.
+constexpr const char* kProgramDirectory = "c:\\quorin";
+constexpr const char* kSnapshot = "C:\\QUORIN\\DIRDATA.DAT";
+constexpr const char* kChanges = "C:\\QUORIN\\diffdata.dat";
+
+using Change = std::pair<char, std::string>;
+
+std::string ChangeBytes(const std::vector<Change>& changes) {
+    std::string bytes;
+    for (const auto& [kind, path] : changes) {
+        bytes += ChangeRecord(kind, path);
+    }
+    return bytes;
+}
+
+std::vector<std::string> NewLines(const std::vector<Change>& changes) {
+    std::vector<std::string> lines;
+    for (const auto& [kind, path] : changes) {
+        if (kind == 'n') {
+            lines.push_back("line neu : " + path);
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> LinesOf(const WorkerHarness& harness) {
+    std::vector<std::string> lines;
+    for (const std::string& notification : harness.notifications) {
+        if (notification.rfind("line ", 0) == 0) {
+            lines.push_back(notification);
+        }
+    }
+    return lines;
+}
+
+void TakeSnapshot(const ScanJob& job) {
+    WorkerHarness harness;
+    ASSERT_TRUE(harness.Run(SnapshotFileSystem, job, WMU_SAVE_DONE));
+}
+
+struct ScanCase {
+    const char* name;
+    std::vector<std::string> before;  // entries when the snapshot is taken ('\' at the end: folder)
+    std::vector<std::string> added;
+    std::vector<std::string> removed;
+    ULONG snapshotMask;
+    ULONG scanMask;
+    std::vector<Change> changes;
+};
+
+class ScanCaseTest : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(ScanCaseTest, RecordsEveryDifferenceAndSendsEachNewEntry) {
+    const ScanCase& scan = GetParam();
+    FixtureMachine machine;
+    for (const std::string& entry : scan.before) {
+        MakeEntry(machine, entry);
+    }
+    WorkerHarness harness;
+    TakeSnapshot(
+        harness.Job(kProgramDirectory, scan.snapshotMask, 4, scan.snapshotMask == kQuickScanMask));
+    for (const std::string& entry : scan.added) {
+        MakeEntry(machine, entry);
+    }
+    for (const std::string& entry : scan.removed) {
+        std::filesystem::remove_all(machine.HostPath(entry));
+    }
+
+    ASSERT_TRUE(harness.Run(ScanForChanges, harness.Job(kProgramDirectory, scan.scanMask, 4),
+                            WMU_ANALYSIS_DONE));
+    EXPECT_EQ(machine.ReadHostFile(kChanges), ChangeBytes(scan.changes));
+    EXPECT_THAT(LinesOf(harness), ElementsAreArray(NewLines(scan.changes)));
+    EXPECT_EQ(harness.notifications.front(), "status Analysiere Laufwerk c:");
+    EXPECT_EQ(harness.notifications.back(), "done");
+    EXPECT_THAT(harness.Boxes(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ScanCaseTest,
+    ::testing::Values(
+        ScanCase{"NothingChanged", {"C:\\tools\\a.exe"}, {}, {}, kFullScanMask, kFullScanMask, {}},
+        ScanCase{"NewFileInAnExistingDirectory",
+                 {"C:\\tools\\a.exe"},
+                 {"C:\\tools\\new.exe"},
+                 {},
+                 kFullScanMask,
+                 kFullScanMask,
+                 {{'n', "c:\\tools\\new.exe"}}},
+        ScanCase{"RemovedFileIsRecordedButNotSent",
+                 {"C:\\tools\\a.exe", "C:\\tools\\b.exe"},
+                 {},
+                 {"C:\\tools\\a.exe"},
+                 kFullScanMask,
+                 kFullScanMask,
+                 {{'d', "c:\\tools\\a.exe"}}},
+        ScanCase{"NewDirectoryWithItsFiles",
+                 {},
+                 {"C:\\newapp\\one.dll", "C:\\newapp\\two.exe"},
+                 {},
+                 kFullScanMask,
+                 kFullScanMask,
+                 {{'n', "c:\\newapp"}, {'n', "c:\\newapp\\one.dll"}, {'n', "c:\\newapp\\two.exe"}}},
+        ScanCase{"QuickModeListsTheFilesOfEachNewDirectory",
+                 {"C:\\tools\\a.exe"},
+                 {"C:\\newapp\\one.dll", "C:\\newapp\\two.exe", "C:\\newapp\\sub\\three.txt"},
+                 {},
+                 kQuickScanMask,
+                 kQuickScanMask,
+                 {{'n', "c:\\newapp"},
+                  {'n', "c:\\newapp\\one.dll"},
+                  {'n', "c:\\newapp\\two.exe"},
+                  {'n', "c:\\newapp\\sub"},
+                  {'n', "c:\\newapp\\sub\\three.txt"}}},
+        // Compared in walk order, c:\a.txt stays unchanged beside the new directory c:\a.
+        ScanCase{"NewDirectoryBesideAnUnchangedFileOfTheSamePrefix",
+                 {"C:\\a.txt"},
+                 {"C:\\a\\x"},
+                 {},
+                 kFullScanMask,
+                 kFullScanMask,
+                 {{'n', "c:\\a"}, {'n', "c:\\a\\x"}}},
+        ScanCase{"FullSnapshotScannedQuicklyReportsTheFilesRemoved",
+                 {"C:\\tools\\a.exe"},
+                 {},
+                 {},
+                 kFullScanMask,
+                 kQuickScanMask,
+                 {{'d', "c:\\config.sys"}, {'d', "c:\\tools\\a.exe"}}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ScanTest, ANewFileIsOneRecordAndOneLineBetweenTheProgressTexts) {
+    FixtureMachine machine;
+    WorkerHarness harness;
+    TakeSnapshot(harness.Job(kProgramDirectory, kFullScanMask, 4));
+    MakeEntry(machine, "C:\\NEW.TXT");
+    ASSERT_TRUE(harness.Run(ScanForChanges, harness.Job(kProgramDirectory, kFullScanMask, 4),
+                            WMU_ANALYSIS_DONE));
+    EXPECT_EQ(machine.ReadHostFile(kChanges),
+              std::string("\x6E\x0B\x00\x00\x00\x63\x3A\x5C\x6E\x65\x77\x2E\x74\x78\x74\x00", 16));
+    // The detail text is the snapshot record that a walked directory meets.
+    EXPECT_THAT(harness.notifications,
+                ElementsAre("status Analysiere Laufwerk c:", "line neu : c:\\new.txt",
+                            "detail c:\\os2", "detail c:\\quorin", "detail ", "done"));
+}
+
+struct ProgramDirectoryCase {
+    const char* name;
+    const char* directory;
+    std::vector<std::string> lines;
+};
+
+class ProgramDirectoryTest : public ::testing::TestWithParam<ProgramDirectoryCase> {};
+
+// Entries whose path begins with the program directory, byte for byte, are never changes.
+TEST_P(ProgramDirectoryTest, IsLeftOutByItsExactBytes) {
+    FixtureMachine machine(FixtureOptions{'C', {FixtureDrive{'D'}}, {}});
+    for (const char* entry : {"D:\\tools\\qx\\old.dat", "D:\\tools\\qx2\\keep", "D:\\tools\\t"}) {
+        MakeEntry(machine, entry);
+    }
+    WorkerHarness harness;
+    const ScanJob job = harness.Job(GetParam().directory, kFullScanMask, 0x8);
+    TakeSnapshot(job);
+    for (const char* entry : {"D:\\tools\\qx\\config.dif", "D:\\tools\\qx2\\new", "D:\\tools\\u"}) {
+        MakeEntry(machine, entry);
+    }
+    std::filesystem::remove(machine.HostPath("D:\\tools\\qx\\old.dat"));
+    ASSERT_TRUE(harness.Run(ScanForChanges, job, WMU_ANALYSIS_DONE));
+    EXPECT_THAT(LinesOf(harness), ElementsAreArray(GetParam().lines));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directories, ProgramDirectoryTest,
+    ::testing::Values(
+        ProgramDirectoryCase{
+            "LowerCaseMatchesItsFilesAndLongerNames", "d:\\tools\\qx", {"line neu : d:\\tools\\u"}},
+        ProgramDirectoryCase{
+            "UpperCaseMatchesNoWalkedPath",
+            "D:\\TOOLS\\QX",
+            {"line neu : d:\\tools\\qx\\config.dif", "line neu : d:\\tools\\qx\\diffdata.dat",
+             "line neu : d:\\tools\\qx2\\new", "line neu : d:\\tools\\u"}}),
+    [](const auto& info) { return info.param.name; });
+
+// C:, D: and E: were saved; D: has lost its medium since.
+TEST(ScanTest, RecordsOfADriveNoLongerWalkedAreReportedRemovedWhereverItStands) {
+    for (const ULONG driveMap : {0x1Cu, 0x0Cu}) {
+        FixtureMachine machine(FixtureOptions{'C', {FixtureDrive{'D'}, FixtureDrive{'E'}}, {}});
+        MakeEntry(machine, "D:\\d.txt");
+        MakeEntry(machine, "E:\\e.txt");
+        WorkerHarness harness;
+        const ScanJob job = harness.Job(kProgramDirectory, kFullScanMask, driveMap);
+        TakeSnapshot(job);
+        std::filesystem::remove_all(machine.DriveFolder('D'));
+        ASSERT_TRUE(harness.Run(ScanForChanges, job, WMU_ANALYSIS_DONE));
+        EXPECT_EQ(machine.ReadHostFile(kChanges), ChangeRecord('d', "d:\\d.txt"))
+            << "drive map " << driveMap;
+    }
+}
+
+TEST(ScanTest, OnceTheSnapshotHasEndedEveryWalkedEntryIsNew) {
+    FixtureMachine machine;
+    MakeEntry(machine, "C:\\tools\\a.exe");
+    machine.WriteHostFile(kSnapshot, std::string("\x0A\0\0\0\x04\0\0\0\0\0\0\0", 12) +
+                                         SnapshotRecord("c:\\config.sys"));
+    WorkerHarness harness;
+    ASSERT_TRUE(harness.Run(ScanForChanges, harness.Job(kProgramDirectory, kFullScanMask, 4),
+                            WMU_ANALYSIS_DONE));
+    EXPECT_EQ(machine.ReadHostFile(kChanges),
+              ChangeBytes({{'n', "c:\\os2"}, {'n', "c:\\tools"}, {'n', "c:\\tools\\a.exe"}}));
+}
+
+TEST(ScanTest, AnEmptySnapshotHasNoHeaderAndNoRecords) {
+    FixtureMachine machine;
+    MakeEntry(machine, "C:\\OS2\\CMD.EXE");
+    machine.WriteHostFile(kSnapshot, "");
+    WorkerHarness harness;
+    ASSERT_TRUE(harness.Run(ScanForChanges, harness.Job(kProgramDirectory, kFullScanMask, 4),
+                            WMU_ANALYSIS_DONE));
+    // Without a header the drive map is 0: only the boot drive's system directory is walked.
+    EXPECT_EQ(machine.ReadHostFile(kChanges), ChangeRecord('n', "c:\\os2\\cmd.exe"));
+}
+
+struct BadSnapshotCase {
+    const char* name;
+    std::string bytes;
+    std::string text;
+    ULONG style;
+};
+
+class BadSnapshotTest : public ::testing::TestWithParam<BadSnapshotCase> {};
+
+TEST_P(BadSnapshotTest, StopsTheScanWithOneBox) {
+    FixtureMachine machine;
+    machine.WriteHostFile(kSnapshot, GetParam().bytes);
+    WorkerHarness harness;
+    EXPECT_FALSE(harness.Run(ScanForChanges, harness.Job(kProgramDirectory, kFullScanMask, 4),
+                             WMU_ANALYSIS_DONE));
+    const std::vector<RecordedBox> boxes = harness.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, GetParam().text);
+    EXPECT_EQ(boxes[0].caption, "Quorin Kelno");
+    EXPECT_EQ(boxes[0].style, GetParam().style);
+    EXPECT_EQ(boxes[0].owner, harness.window());
+}
+
+const std::string kHeader("\x0A\0\0\0\x04\0\0\0\0\0\0\0", 12);
+const std::string kCannotRead = "Aus folgender Datei kann nicht gelesen werden : DIRDATA.DAT";
+
+INSTANTIATE_TEST_SUITE_P(
+    Snapshots, BadSnapshotTest,
+    ::testing::Values(
+        BadSnapshotCase{"TruncatedHeader", kHeader.substr(0, 7),
+                        "Fehler beim Lesen der Datei DIRDATA.DAT", 64},
+        BadSnapshotCase{"TruncatedLength", kHeader + SnapshotRecord("c:\\a") + "\x05\0",
+                        kCannotRead, 16448},
+        BadSnapshotCase{"TruncatedPath", kHeader + SnapshotRecord("c:\\config.sys").substr(0, 9),
+                        kCannotRead, 16448},
+        BadSnapshotCase{"ZeroLength", kHeader + std::string(4, '\0'), kCannotRead, 16448},
+        BadSnapshotCase{"AbsurdLength", kHeader + "\xFF\xFF\xFF\x7F" + "c:\\a", kCannotRead, 16448},
+        BadSnapshotCase{"PathWithoutItsZero", kHeader + "\x04\0\0\0" + "c:\\a", kCannotRead, 16448},
+        BadSnapshotCase{"HeaderlessFileEndingInsideItsFirstRecord", "\x01", kCannotRead, 16448}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ScanTest, AMissingSnapshotIsReportedWithItsFullPathAndNoChangesFileIsMade) {
+    FixtureMachine machine;
+    WorkerHarness harness;
+    EXPECT_FALSE(harness.Run(ScanForChanges, harness.Job(kProgramDirectory, kFullScanMask, 4),
+                             WMU_ANALYSIS_DONE));
+    const std::vector<RecordedBox> boxes = harness.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Folgende Datei kann nicht geöffnet werden : c:\\quorin\\DIRDATA.DAT");
+    EXPECT_EQ(boxes[0].style, 16448u);
+    EXPECT_FALSE(std::filesystem::exists(machine.HostPath(kChanges)));
+    EXPECT_THAT(harness.notifications, IsEmpty());
+}
+
+TEST(ScanTest, AChangesFileThatCannotBeCreatedIsReportedWithItsFullPath) {
+    FixtureMachine machine;
+    machine.WriteHostFile(kSnapshot, kHeader);
+    machine.Mkdir(kChanges);
+    WorkerHarness harness;
+    EXPECT_FALSE(harness.Run(ScanForChanges, harness.Job(kProgramDirectory, kFullScanMask, 4),
+                             WMU_ANALYSIS_DONE));
+    const std::vector<RecordedBox> boxes = harness.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              "Folgende Datei kann nicht geöffnet werden : c:\\quorin\\diffdata.dat");
+}
+
+// A changes file that lacks records must not pass for a complete one.
+TEST(ScanTest, ChangesThatCannotBeWrittenStopTheScanWithoutCompletion) {
+    FixtureMachine machine;
+    machine.WriteHostFile(kSnapshot, kHeader);
+    WorkerHarness harness;
+    const ScanJob job = harness.Job(kProgramDirectory, kFullScanMask, 4);
+    bool done = true;
+    {
+        FileSizeLimit limit(8);
+        done = harness.Run(ScanForChanges, job, WMU_ANALYSIS_DONE);
+    }
+    EXPECT_FALSE(done);
+    const std::vector<RecordedBox> boxes = harness.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "In folgende Datei kann nicht geschrieben werden : DIFFDATA.DAT");
+    EXPECT_EQ(boxes[0].caption, "Quorin Kelno");
+    EXPECT_EQ(boxes[0].style, 16448u);
+}
+
+}  // namespace

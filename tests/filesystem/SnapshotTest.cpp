@@ -1,0 +1,221 @@
+// The snapshot worker end to end on fixture machines: DIRDATA.DAT byte for byte, the drives it
+// walks, the notifications it sends, and how it stops on errors.
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "FixtureMachine.h"
+#include "TestTree.h"
+#include "WorkerHarness.h"
+#include "core/Notifications.h"
+#include "filesystem/DirectoryWalk.h"
+#include "filesystem/Snapshot.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+constexpr const char* kProgramDirectory = "C:\\QUORIN";
+constexpr const char* kSnapshot = "C:\\QUORIN\\DIRDATA.DAT";
+
+TEST(SnapshotTest, WritesTheHeaderAndOneRecordPerEntryInWalkOrder) {
+    FixtureMachine machine;
+    MakeEntry(machine, "C:\\Apps\\Tool.EXE");
+    WorkerHarness harness;
+    const ScanJob job = harness.Job(kProgramDirectory, kFullScanMask, 4);
+    ASSERT_TRUE(harness.Run(SnapshotFileSystem, job, WMU_SAVE_DONE));
+
+    const std::string expected =
+        std::string("\x0A\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00", 12) +
+        SnapshotRecord("c:\\apps") + SnapshotRecord("c:\\apps\\tool.exe") +
+        std::string(
+            "\x0E\x00\x00\x00"
+            "c:\\config.sys\x00",
+            18) +
+        SnapshotRecord("c:\\os2") + SnapshotRecord("c:\\quorin") +
+        SnapshotRecord("c:\\quorin\\dirdata.dat");
+    EXPECT_EQ(machine.ReadHostFile(kSnapshot), expected);
+    EXPECT_THAT(harness.notifications,
+                ElementsAre("status Analysiere Laufwerk c:", "detail c:\\apps", "detail c:\\os2",
+                            "detail c:\\quorin", "detail ", "done"));
+    EXPECT_THAT(harness.Boxes(), IsEmpty());
+}
+
+struct HeaderCase {
+    const char* name;
+    USHORT version;
+    ULONG quickscan;
+    std::string header;
+};
+
+class SnapshotHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
+
+// Only version 10 has a header; with any other version the reader takes the first bytes for
+// records, so none are written.
+TEST_P(SnapshotHeaderTest, IsWrittenOnlyForVersion10) {
+    FixtureMachine machine;
+    WorkerHarness harness;
+    const ScanJob job =
+        harness.Job(kProgramDirectory, kFullScanMask, 4, GetParam().quickscan, GetParam().version);
+    ASSERT_TRUE(harness.Run(SnapshotFileSystem, job, WMU_SAVE_DONE));
+    const std::string records = SnapshotRecord("c:\\config.sys") + SnapshotRecord("c:\\os2") +
+                                SnapshotRecord("c:\\quorin") +
+                                SnapshotRecord("c:\\quorin\\dirdata.dat");
+    EXPECT_EQ(machine.ReadHostFile(kSnapshot), GetParam().header + records);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, SnapshotHeaderTest,
+    ::testing::Values(
+        HeaderCase{"Version10", 10, 0, std::string("\x0A\0\0\0\x04\0\0\0\0\0\0\0", 12)},
+        HeaderCase{"Version10QuickMode", 10, 1, std::string("\x0A\0\0\0\x04\0\0\0\x01\0\0\0", 12)},
+        HeaderCase{"Version0HasNoHeader", 0, 0, ""}, HeaderCase{"Version7HasNoHeader", 7, 0, ""}),
+    [](const auto& info) { return info.param.name; });
+
+struct DriveCase {
+    const char* name;
+    ULONG driveMap;
+    ULONG findAttributes;
+    std::vector<std::string> statusTexts;
+    std::vector<std::string> records;
+};
+
+class SnapshotDriveTest : public ::testing::TestWithParam<DriveCase> {};
+
+// C: boot drive, D: HPFS, E: CD, F: without medium, G: FAT, N: network; each holds a file.
+TEST_P(SnapshotDriveTest, WalksTheSelectedDrivesAndTheBootDrivesSystemDirectory) {
+    FixtureMachine machine(FixtureOptions{
+        'C',
+        {FixtureDrive{'D'}, FixtureDrive{'E', "CDFS"}, FixtureDrive{'F', "HPFS", false, false},
+         FixtureDrive{'G', "FAT"}, FixtureDrive{'N', "LAN", true}},
+        {}});
+    for (const char* file : {"C:\\OS2\\CMD.EXE", "C:\\OS2\\DLL\\PM.DLL", "C:\\OS2\\.HIDDEN",
+                             "D:\\D.TXT", "E:\\E.TXT", "G:\\G.TXT", "N:\\N.TXT"}) {
+        MakeEntry(machine, file);
+    }
+    WorkerHarness harness;
+    const ScanJob job = harness.Job(kProgramDirectory, GetParam().findAttributes,
+                                    GetParam().driveMap, GetParam().findAttributes == 4112);
+    ASSERT_TRUE(harness.Run(SnapshotFileSystem, job, WMU_SAVE_DONE));
+
+    std::vector<std::string> statusTexts;
+    for (const std::string& notification : harness.notifications) {
+        if (notification.rfind("status ", 0) == 0) {
+            statusTexts.push_back(notification.substr(7));
+        }
+    }
+    EXPECT_THAT(statusTexts, ElementsAreArray(GetParam().statusTexts));
+    EXPECT_THAT(SnapshotPaths(machine.ReadHostFile(kSnapshot).substr(12)),
+                ElementsAreArray(GetParam().records));
+}
+
+const std::vector<std::string> kSystemDirectoryRecords = {"c:\\os2\\cmd.exe", "c:\\os2\\dll",
+                                                          "c:\\os2\\dll\\pm.dll"};
+
+INSTANTIATE_TEST_SUITE_P(
+    DriveMaps, SnapshotDriveTest,
+    ::testing::Values(
+        DriveCase{"BootDriveSelected",
+                  0x4,
+                  kFullScanMask,
+                  {"Analysiere Laufwerk c:"},
+                  {"c:\\config.sys", "c:\\os2", "c:\\os2\\cmd.exe", "c:\\os2\\dll",
+                   "c:\\os2\\dll\\pm.dll", "c:\\quorin", "c:\\quorin\\dirdata.dat"}},
+        DriveCase{"NoDriveSelectedWalksTheSystemDirectoryWithItsFilesEvenInQuickMode",
+                  0x0,
+                  kQuickScanMask,
+                  {"Analysiere Laufwerk c:"},
+                  kSystemDirectoryRecords},
+        DriveCase{"OtherDriveAfterTheSystemDirectory",
+                  0x8,
+                  kFullScanMask,
+                  {"Analysiere Laufwerk c:", "Analysiere Laufwerk d:"},
+                  {"c:\\os2\\cmd.exe", "c:\\os2\\dll", "c:\\os2\\dll\\pm.dll", "d:\\d.txt"}},
+        DriveCase{"CdNoMediumAndNetworkDrivesAreLeftOut",
+                  (1u << 4) | (1u << 5) | (1u << 6) | (1u << 13),
+                  kFullScanMask,
+                  {"Analysiere Laufwerk c:", "Analysiere Laufwerk g:"},
+                  {"c:\\os2\\cmd.exe", "c:\\os2\\dll", "c:\\os2\\dll\\pm.dll", "g:\\g.txt"}},
+        DriveCase{
+            "QuickModeRecordsDirectoriesAndTheSystemDirectorysFiles",
+            0x4,
+            kQuickScanMask,
+            {"Analysiere Laufwerk c:"},
+            {"c:\\os2", "c:\\os2\\cmd.exe", "c:\\os2\\dll", "c:\\os2\\dll\\pm.dll", "c:\\quorin"}},
+        DriveCase{"DrivesAAndBAreNeverLookedAt",
+                  0x3,
+                  kFullScanMask,
+                  {"Analysiere Laufwerk c:"},
+                  kSystemDirectoryRecords}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SnapshotTest, ABootDriveWithoutSystemDirectoryContributesNoRecords) {
+    FixtureMachine machine;
+    machine.WriteHostFile("C:\\CONFIG.SYS", "SET USER_INI=C:\\OS2\\OS2.INI\r\n");
+    machine.Reboot();
+    WorkerHarness harness;
+    ASSERT_TRUE(harness.Run(SnapshotFileSystem, harness.Job(kProgramDirectory, kFullScanMask, 0),
+                            WMU_SAVE_DONE));
+    EXPECT_THAT(harness.notifications,
+                ElementsAre("status Analysiere Laufwerk c:", "detail ", "done"));
+    EXPECT_EQ(machine.ReadHostFile(kSnapshot).size(), 12u);
+}
+
+TEST(SnapshotTest, ASnapshotThatCannotBeCreatedIsReportedWithItsFullPath) {
+    FixtureMachine machine;
+    machine.Mkdir(kSnapshot);
+    WorkerHarness harness;
+    EXPECT_FALSE(harness.Run(SnapshotFileSystem, harness.Job(kProgramDirectory, kFullScanMask, 4),
+                             WMU_SAVE_DONE));
+    EXPECT_THAT(harness.notifications, IsEmpty());
+    const std::vector<RecordedBox> boxes = harness.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Folgende Datei kann nicht geöffnet werden : C:\\QUORIN\\DIRDATA.DAT");
+    EXPECT_EQ(boxes[0].caption, "Quorin Kelno");
+    EXPECT_EQ(boxes[0].style, 16448u);
+    EXPECT_EQ(boxes[0].owner, harness.window());
+}
+
+// A snapshot lacking records would later show old files as new, so every write error stops it.
+TEST(SnapshotTest, AHeaderThatCannotBeWrittenStopsTheSnapshot) {
+    FixtureMachine machine;
+    WorkerHarness harness;
+    const ScanJob job = harness.Job(kProgramDirectory, kFullScanMask, 4);
+    bool done = true;
+    {
+        FileSizeLimit limit(4);
+        done = harness.Run(SnapshotFileSystem, job, WMU_SAVE_DONE);
+    }
+    EXPECT_FALSE(done);
+    const std::vector<RecordedBox> boxes = harness.Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "Fehler beim Schreiben in Datei");
+    EXPECT_EQ(boxes[0].caption, "Quorin Kelno");
+    EXPECT_EQ(boxes[0].style, 64u);
+    EXPECT_EQ(boxes[1].text, "In folgende Datei kann nicht geschrieben werden : DIRDATA.DAT");
+    EXPECT_EQ(boxes[1].style, 16448u);
+    EXPECT_THAT(harness.notifications, IsEmpty());
+}
+
+TEST(SnapshotTest, RecordsThatCannotBeWrittenStopTheSnapshotWithoutCompletion) {
+    FixtureMachine machine;
+    WorkerHarness harness;
+    const ScanJob job = harness.Job(kProgramDirectory, kFullScanMask, 4);
+    bool done = true;
+    {
+        FileSizeLimit limit(20);
+        done = harness.Run(SnapshotFileSystem, job, WMU_SAVE_DONE);
+    }
+    EXPECT_FALSE(done);
+    const std::vector<RecordedBox> boxes = harness.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "In folgende Datei kann nicht geschrieben werden : DIRDATA.DAT");
+    EXPECT_EQ(boxes[0].caption, "Quorin Kelno");
+    EXPECT_EQ(harness.notifications.front(), "status Analysiere Laufwerk c:");
+}
+
+}  // namespace

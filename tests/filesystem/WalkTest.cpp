@@ -1,0 +1,212 @@
+// The directory walker on real folders of a fixture machine: walk order, masks, the "\os2"
+// switch, which directories are descended into, and host trees that could lead a walk astray.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "FixtureMachine.h"
+#include "TestTree.h"
+#include "filesystem/DirectoryWalk.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+std::vector<std::string> WalkPaths(std::string_view directory, ULONG mask) {
+    std::vector<std::string> paths;
+    EntryWalk walk = WalkDirectory(directory, mask);
+    while (const DirEntry* entry = walk.Next()) {
+        paths.push_back(entry->path);
+    }
+    return paths;
+}
+
+class WalkTest : public ::testing::Test {
+  protected:
+    void File(std::string_view os2Path) const { MakeEntry(machine, os2Path); }
+    void Dir(std::string_view os2Path) const { machine.Mkdir(os2Path); }
+    std::string Host(std::string_view os2Path) const { return machine.HostPath(os2Path); }
+
+    FixtureMachine machine;
+};
+
+TEST_F(WalkTest, SortsEachDirectoryByLoweredBytesAndFollowsADirectoryWithItsContents) {
+    for (const char* name : {"C:\\t\\B.TXT", "C:\\t\\a.txt", "C:\\t\\_x", "C:\\t\\1"}) {
+        File(name);
+    }
+    Dir("C:\\t\\Sub");
+    File("C:\\t\\Sub\\Z");
+    Dir("C:\\t\\Sub\\Empty");
+    EXPECT_THAT(WalkPaths("c:\\t", kFullScanMask),
+                ElementsAre("c:\\t\\1", "c:\\t\\_x", "c:\\t\\a.txt", "c:\\t\\b.txt", "c:\\t\\sub",
+                            "c:\\t\\sub\\empty", "c:\\t\\sub\\z"));
+}
+
+TEST_F(WalkTest, ADirectoryComesWithItsContentsBeforeAFileThatSortsBelowThem) {
+    Dir("C:\\w\\a");
+    File("C:\\w\\a\\x.txt");
+    File("C:\\w\\a.txt");
+    File("C:\\w\\b");
+    EXPECT_THAT(WalkPaths("c:\\w", kFullScanMask),
+                ElementsAre("c:\\w\\a", "c:\\w\\a\\x.txt", "c:\\w\\a.txt", "c:\\w\\b"));
+}
+
+TEST_F(WalkTest, TheWalkedDirectoryIsKeptAsGivenAndADriveRootHasNoDots) {
+    File("C:\\T\\One");
+    EXPECT_THAT(WalkPaths("C:\\T", kFullScanMask), ElementsAre("C:\\T\\one"));
+    EXPECT_THAT(WalkPaths("c:", kFullScanMask),
+                ElementsAre("c:\\config.sys", "c:\\os2", "c:\\quorin", "c:\\t", "c:\\t\\one"));
+}
+
+struct MaskCase {
+    const char* name;
+    ULONG mask;
+    std::vector<std::string> expected;
+};
+
+class WalkMaskTest : public WalkTest, public ::testing::WithParamInterface<MaskCase> {};
+
+// One folder with every kind of entry: a plain file, a hidden file, a FIFO (system), a symbolic
+// link, a directory with a file, a read-only directory (0x11) with a file, a hidden directory.
+TEST_P(WalkMaskTest, AdmitsWhatTheMaskAsksFor) {
+    File("C:\\m\\plain");
+    File("C:\\m\\.hidden");
+    ASSERT_EQ(mkfifo(Host("C:\\m\\fifo").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("plain", Host("C:\\m\\link").c_str()), 0);
+    Dir("C:\\m\\dir");
+    File("C:\\m\\dir\\inner");
+    Dir("C:\\m\\locked");
+    File("C:\\m\\locked\\inner");
+    ASSERT_EQ(chmod(Host("C:\\m\\locked").c_str(), 0555), 0);
+    Dir("C:\\m\\.hiddendir");
+    File("C:\\m\\.hiddendir\\inner");
+    EXPECT_THAT(WalkPaths("c:\\m", GetParam().mask), ElementsAreArray(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, WalkMaskTest,
+    ::testing::Values(
+        MaskCase{"FullScanFindsFilesSystemFilesAndDirectoriesButNothingHidden",
+                 kFullScanMask,
+                 {"c:\\m\\dir", "c:\\m\\dir\\inner", "c:\\m\\fifo", "c:\\m\\link", "c:\\m\\locked",
+                  "c:\\m\\plain"}},
+        MaskCase{"QuickScanFindsDirectoriesOnly", kQuickScanMask, {"c:\\m\\dir", "c:\\m\\locked"}},
+        MaskCase{
+            "SystemDirectoryMaskLeavesOutHiddenAndSystemEntries",
+            kSystemDirectoryMask,
+            {"c:\\m\\dir", "c:\\m\\dir\\inner", "c:\\m\\link", "c:\\m\\locked", "c:\\m\\plain"}},
+        MaskCase{"FilesOnlyMaskFindsOrdinaryFilesOfOneLevel",
+                 kFilesOnlyMask,
+                 {"c:\\m\\link", "c:\\m\\plain"}}),
+    [](const ::testing::TestParamInfo<MaskCase>& info) { return info.param.name; });
+
+TEST_F(WalkTest, ReportsTheAttributesOfTheSearchAndDescendsOnlyIntoPlainDirectories) {
+    Dir("C:\\a\\locked");
+    File("C:\\a\\locked\\inner");
+    ASSERT_EQ(chmod(Host("C:\\a\\locked").c_str(), 0555), 0);
+    Dir("C:\\a\\open");
+    std::vector<std::pair<std::string, ULONG>> entries;
+    EntryWalk walk = WalkDirectory("c:\\a", kFullScanMask);
+    while (const DirEntry* entry = walk.Next()) {
+        entries.emplace_back(entry->path, entry->attributes);
+    }
+    using Entry = std::pair<std::string, ULONG>;
+    EXPECT_THAT(entries, ElementsAre(Entry{"c:\\a\\locked", FILE_DIRECTORY | FILE_READONLY},
+                                     Entry{"c:\\a\\open", FILE_DIRECTORY}));
+}
+
+TEST_F(WalkTest, AnOs2DirectorySwitchesToMask49ForItselfAndEverythingBelow) {
+    for (const char* dir : {"C:\\s\\OS2\\DLL", "C:\\s\\os2x", "C:\\s\\other"}) {
+        Dir(dir);
+    }
+    for (const char* file :
+         {"C:\\s\\OS2\\CMD.EXE", "C:\\s\\OS2\\.hidden", "C:\\s\\OS2\\DLL\\PM.DLL",
+          "C:\\s\\os2x\\file", "C:\\s\\other\\file"}) {
+        File(file);
+    }
+    ASSERT_EQ(mkfifo(Host("C:\\s\\OS2\\DLL\\pipe").c_str(), 0644), 0);
+    EXPECT_THAT(WalkPaths("c:\\s", kQuickScanMask),
+                ElementsAre("c:\\s\\os2", "c:\\s\\os2\\cmd.exe", "c:\\s\\os2\\dll",
+                            "c:\\s\\os2\\dll\\pm.dll", "c:\\s\\os2x", "c:\\s\\other"));
+    // The switch compares the path as given, so an upper-case OS2 from a caller does not count.
+    EXPECT_THAT(WalkPaths("C:\\S\\OS2", kQuickScanMask), ElementsAre("C:\\S\\OS2\\dll"));
+    EXPECT_THAT(WalkPaths("c:\\s\\os2", kQuickScanMask),
+                ElementsAre("c:\\s\\os2\\cmd.exe", "c:\\s\\os2\\dll", "c:\\s\\os2\\dll\\pm.dll"));
+}
+
+TEST_F(WalkTest, NothingToListGivesNoEntries) {
+    Dir("C:\\empty");
+    EXPECT_THAT(WalkPaths("c:\\empty", kFullScanMask), IsEmpty());
+    EXPECT_THAT(WalkPaths("c:\\missing", kFullScanMask), IsEmpty());
+    EXPECT_THAT(WalkPaths("q:", kFullScanMask), IsEmpty());
+    EXPECT_EQ(EntryWalk().Next(), nullptr);
+}
+
+// Directories whose names differ only in case share one lowered path; each is walked from its
+// own host folder, so neither hides the other's contents.
+TEST_F(WalkTest, DirectoriesDifferingOnlyInCaseAreEachWalkedFromTheirOwnFolder) {
+    Dir("C:\\c\\Data");
+    File("C:\\c\\Data\\upper");
+    Dir("C:\\c\\data");
+    File("C:\\c\\data\\lower");
+    const std::vector<std::string> paths = WalkPaths("c:\\c", kFullScanMask);
+    ASSERT_EQ(paths.size(), 4u);
+    EXPECT_EQ(paths[0], "c:\\c\\data");
+    EXPECT_EQ(paths[2], "c:\\c\\data");
+    EXPECT_THAT((std::vector<std::string>{paths[1], paths[3]}),
+                ::testing::UnorderedElementsAre("c:\\c\\data\\upper", "c:\\c\\data\\lower"));
+}
+
+TEST_F(WalkTest, LinksAreListedButNeverFollowedSoLoopsAndOutsideTargetsAddNothing) {
+    Dir("C:\\l\\sub");
+    File("C:\\l\\sub\\f");
+    ASSERT_EQ(symlink(".", Host("C:\\l\\sub\\loop").c_str()), 0);
+    ASSERT_EQ(symlink("/", Host("C:\\l\\outside").c_str()), 0);
+    ASSERT_EQ(symlink(Host("C:\\l").c_str(), Host("C:\\l\\sub\\up").c_str()), 0);
+    EXPECT_THAT(WalkPaths("c:\\l", kFullScanMask),
+                ElementsAre("c:\\l\\outside", "c:\\l\\sub", "c:\\l\\sub\\f", "c:\\l\\sub\\loop",
+                            "c:\\l\\sub\\up"));
+}
+
+TEST_F(WalkTest, NamesThatAreNotUtf8AndPathsBeyond260BytesAreWalkedWhole) {
+    File(std::string("C:\\n\\caf\xE9-\xFF\xFE.TXT"));
+    std::string deep = "C:\\n";
+    std::string expectedDeep = "c:\\n";
+    const std::string segment(60, 'D');
+    for (int level = 0; level < 6; ++level) {
+        deep += "\\" + segment;
+        expectedDeep += "\\" + std::string(60, 'd');
+        Dir(deep);
+    }
+    File(deep + "\\End");
+    const std::vector<std::string> paths = WalkPaths("c:\\n", kFullScanMask);
+    ASSERT_EQ(paths.size(), 8u);
+    EXPECT_EQ(paths.front(), std::string("c:\\n\\caf\xE9-\xFF\xFE.txt"));
+    EXPECT_EQ(paths.back(), expectedDeep + "\\end");
+    EXPECT_GT(paths.back().size(), 370u);
+}
+
+TEST_F(WalkTest, ADirectoryRemovedDuringTheWalkIsListedWithoutContents) {
+    Dir("C:\\r\\first");
+    Dir("C:\\r\\second");
+    File("C:\\r\\second\\gone");
+    std::vector<std::string> paths;
+    EntryWalk walk = WalkDirectory("c:\\r", kFullScanMask);
+    while (const DirEntry* entry = walk.Next()) {
+        paths.push_back(entry->path);
+        if (entry->path == "c:\\r\\first") {
+            std::filesystem::remove_all(Host("C:\\r\\second"));
+        }
+    }
+    EXPECT_THAT(paths, ElementsAre("c:\\r\\first", "c:\\r\\second"));
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include "WorkerHarness.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "core/Notifications.h"
+#include "platform/pm/Messages.h"
+#include "platform/pm/Window.h"
+#include "resources/StringTable.h"
+
+MRESULT HarnessWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    auto* harness = static_cast<WorkerHarness*>(WinQueryWindowPtr(hwnd, QWP_USER));
+    if (harness == nullptr) {
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+    const auto text = [mp2] { return std::string(static_cast<const char*>(PVOIDFROMMP(mp2))); };
+    if (msg == WM_COMMAND && SHORT1FROMMP(mp1) == CMD_STATUS_TEXT) {
+        harness->notifications.push_back("status " + text());
+    } else if (msg == WM_COMMAND && SHORT1FROMMP(mp1) == CMD_DETAIL_TEXT) {
+        harness->notifications.push_back("detail " + text());
+    } else if (msg == WMU_ADD_LINE && SHORT1FROMMP(mp1) == ID_FILE_LIST) {
+        harness->notifications.push_back("line " + text());
+    } else if (harness->awaited_ != 0 && msg == harness->awaited_) {
+        harness->notifications.push_back("done");
+        harness->done_ = true;
+        WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
+    } else {
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+    return nullptr;
+}
+
+WorkerHarness::WorkerHarness() {
+    RegisterProgramStrings();
+    hab_ = WinInitialize(0);
+    queue_ = WinCreateMsgQueue(hab_, 0);
+    WinRegisterClass(hab_, "FileSystemTestWindow", HarnessWindowProc, 0, 0);
+    window_ = WinCreateWindow(HWND_OBJECT, "FileSystemTestWindow", "", 0, 0, 0, 0, 0, NULLHANDLE,
+                              HWND_BOTTOM, 0);
+    WinSetWindowPtr(window_, QWP_USER, this);
+    previousPresenter_ = WinSetMessageBoxPresenter([this](const MessageBoxRequest& request) {
+        std::lock_guard lock(boxesMutex_);
+        boxes_.push_back({request.text, request.caption, request.style, request.owner});
+        return MBID_OK;
+    });
+}
+
+WorkerHarness::~WorkerHarness() {
+    WinSetMessageBoxPresenter(previousPresenter_);
+    WinDestroyWindow(window_);
+    WinDestroyMsgQueue(queue_);
+    WinTerminate(hab_);
+}
+
+ScanJob WorkerHarness::Job(std::string_view directory, ULONG findAttributes, ULONG driveMap,
+                           ULONG quickscan, USHORT version) const {
+    ScanJob job;
+    job.owner = window_;
+    job.findAttributes = findAttributes;
+    job.options.Drivemap = driveMap;
+    job.options.Quickscan = quickscan;
+    job.version = version;
+    job.directory = directory;
+    return job;
+}
+
+bool WorkerHarness::Run(void (*worker)(const ScanJob&), const ScanJob& job, ULONG doneMessage) {
+    awaited_ = doneMessage;
+    done_ = false;
+    std::thread thread(worker, std::cref(job));
+    QMSG message;
+    while (WinGetMsg(hab_, &message, NULLHANDLE, 0, 0)) {
+        WinDispatchMsg(hab_, &message);
+    }
+    thread.join();
+    return done_;
+}
+
+std::vector<std::string> WorkerHarness::StatusAndLines() const {
+    std::vector<std::string> kept;
+    for (const std::string& notification : notifications) {
+        if (notification.rfind("detail ", 0) != 0) {
+            kept.push_back(notification);
+        }
+    }
+    return kept;
+}
+
+std::vector<RecordedBox> WorkerHarness::Boxes() const {
+    std::lock_guard lock(boxesMutex_);
+    return boxes_;
+}
+
+namespace {
+
+std::string LittleEndian32(std::size_t value) {
+    std::string bytes;
+    for (int shift = 0; shift < 32; shift += 8) {
+        bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::string SnapshotRecord(std::string_view path) {
+    return LittleEndian32(path.size() + 1) + std::string(path) + std::string(1, '\0');
+}
+
+std::string ChangeRecord(char kind, std::string_view path) {
+    return std::string(1, kind) + SnapshotRecord(path);
+}
+
+std::vector<std::string> SnapshotPaths(std::string_view records) {
+    std::vector<std::string> paths;
+    while (records.size() >= 4) {
+        const std::size_t length =
+            static_cast<unsigned char>(records[0]) | static_cast<unsigned char>(records[1]) << 8 |
+            static_cast<unsigned char>(records[2]) << 16 |
+            static_cast<std::size_t>(static_cast<unsigned char>(records[3])) << 24;
+        paths.emplace_back(records.substr(4, length - 1));
+        records.remove_prefix(std::min(records.size(), 4 + length));
+    }
+    return paths;
+}

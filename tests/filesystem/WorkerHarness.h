@@ -1,0 +1,62 @@
+// Runs a file-system worker as the program does: a window on the main thread receives its
+// notifications while the worker runs on a thread of its own; message boxes are recorded.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "filesystem/ScanJob.h"
+#include "platform/pm/MessageBox.h"
+
+struct RecordedBox {
+    std::string text;
+    std::string caption;
+    ULONG style = 0;
+    HWND owner = NULLHANDLE;
+};
+
+class WorkerHarness {
+  public:
+    WorkerHarness();
+    ~WorkerHarness();
+    WorkerHarness(const WorkerHarness&) = delete;
+    WorkerHarness& operator=(const WorkerHarness&) = delete;
+
+    // The window that receives the notifications: the job's owner.
+    HWND window() const { return window_; }
+
+    // A job as the workflows fill it, for this window.
+    ScanJob Job(std::string_view directory, ULONG findAttributes, ULONG driveMap,
+                ULONG quickscan = 0, USHORT version = 10) const;
+
+    // Starts the worker and handles messages until `doneMessage` came (true) or WM_QUIT ended
+    // the loop (false); the worker thread has ended when this returns.
+    bool Run(void (*worker)(const ScanJob&), const ScanJob& job, ULONG doneMessage);
+
+    // What the window received, in order: "status TEXT", "detail TEXT", "line TEXT" (for
+    // ID_FILE_LIST) and "done".
+    std::vector<std::string> notifications;
+    // Only the status texts and lines, the notifications that a test usually looks at.
+    std::vector<std::string> StatusAndLines() const;
+    std::vector<RecordedBox> Boxes() const;
+
+  private:
+    friend MRESULT HarnessWindowProc(HWND, ULONG, MPARAM, MPARAM);
+
+    HAB hab_ = 0;
+    HMQ queue_ = 0;
+    HWND window_ = NULLHANDLE;
+    ULONG awaited_ = 0;
+    bool done_ = false;
+    MessageBoxPresenter previousPresenter_;
+    mutable std::mutex boxesMutex_;
+    std::vector<RecordedBox> boxes_;
+};
+
+// The bytes of one snapshot record, and of one change record of the given kind.
+std::string SnapshotRecord(std::string_view path);
+std::string ChangeRecord(char kind, std::string_view path);
+// The paths of the records of a snapshot without header.
+std::vector<std::string> SnapshotPaths(std::string_view records);
