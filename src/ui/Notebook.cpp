@@ -1,0 +1,116 @@
+#include "ui/Notebook.h"
+
+#include "platform/pm/Controls.h"
+#include "platform/pm/Messages.h"
+#include "platform/pm/Window.h"
+#include "ui/Main.h"
+#include "ui/MainWindow.h"
+#include "ui/OptionsPages.h"
+#include "ui/ProgramState.h"
+
+namespace {
+
+constexpr ULONG kNotebookStyle = 5137;  // back pages bottom right, major tabs right, spiral
+
+HWND CreateChild(HWND page, std::string_view className, std::string_view text, ULONG style,
+                 const WindowBox& box, ULONG id) {
+    return WinCreateWindow(page, className, text, style, box.x, box.y, box.cx, box.cy, page,
+                           HWND_TOP, id);
+}
+
+void CreateMainPage(HWND window) {
+    WindowRegistry& windows = Program().windows;
+    const HWND notebook = windows.notebook;
+    windows.mainPageId = LONGFROMMR(WinSendMsg(
+        notebook, BKM_INSERTPAGE, nullptr, MPFROM2SHORT(BKA_MAJOR | BKA_AUTOPAGESIZE, BKA_LAST)));
+    WinSendMsg(notebook, BKM_SETTABTEXT, MPFROMLONG(windows.mainPageId), MPFROMP("Hauptseite"));
+    WinSendMsg(notebook, BKM_SETPAGEWINDOWHWND, MPFROMLONG(windows.mainPageId),
+               MPFROMLONG(static_cast<ULONG>(window)));
+
+    RECTL rect;
+    WinQueryWindowRect(window, &rect);
+    const FONTMETRICS& metrics = Program().fontMetrics;
+    const MainPageLayout layout =
+        LayOutMainPage(rect.xRight, rect.yTop, metrics.lEmHeight, metrics.lEmInc);
+    constexpr ULONG kButtonStyle = WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON;
+    CreateChild(window, WC_STATIC, "Status", WS_VISIBLE | SS_GROUPBOX, layout.statusGroup,
+                ID_STATUS_GROUP);
+    windows.statusLine1 = CreateChild(window, WC_STATIC, "", WS_VISIBLE | SS_TEXT,
+                                      layout.statusLine1, ID_STATUS_LINE1);
+    windows.statusLine2 = CreateChild(window, WC_STATIC, "", WS_VISIBLE | SS_TEXT,
+                                      layout.statusLine2, ID_STATUS_LINE2);
+    CreateChild(window, WC_STATIC, "", WS_VISIBLE | SS_FGNDFRAME, layout.buttonFrame,
+                ID_BUTTON_FRAME);
+    windows.deleteButton = CreateChild(window, WC_BUTTON, "Programm löschen", kButtonStyle,
+                                       layout.deleteButton, IDB_DELETE_PROGRAM);
+    windows.findButton = CreateChild(window, WC_BUTTON, "Veränderungen suchen", kButtonStyle,
+                                     layout.findButton, IDB_FIND_CHANGES);
+    windows.saveButton = CreateChild(window, WC_BUTTON, "System sichern", kButtonStyle,
+                                     layout.saveButton, IDB_SAVE_SYSTEM);
+}
+
+}  // namespace
+
+TabSize MajorTabSize(const FONTMETRICS& metrics) {
+    return {static_cast<USHORT>(14 * metrics.lAveCharWidth + 30),
+            static_cast<USHORT>(2 * metrics.lEmHeight)};
+}
+
+MainPageLayout LayOutMainPage(LONG width, LONG height, LONG em, LONG inc) {
+    const LONG frameHeight = height - 4 * em - 60;
+    const LONG buttonHeight = (frameHeight - 40) / 3;
+    const LONG buttonWidth = 21 * inc;
+    MainPageLayout layout;
+    layout.statusGroup = {10, height - 4 * em - 40, width - 30, 4 * em + 30};
+    layout.statusLine1 = {20, height - 2 * em - 25, width - 50, 2 * em};
+    layout.statusLine2 = {20, height - 4 * em - 30, width - 50, 2 * em};
+    layout.buttonFrame = {10, 10, buttonWidth + 20, frameHeight};
+    layout.deleteButton = {20, 20, buttonWidth, buttonHeight};
+    layout.findButton = {20, 20 + buttonHeight + 10, buttonWidth, buttonHeight};
+    layout.saveButton = {20, 20 + 2 * (buttonHeight + 10), buttonWidth, buttonHeight};
+    return layout;
+}
+
+void CreateNotebook(HWND client) {
+    WindowRegistry& windows = Program().windows;
+    const LONG paleGray = CLR_PALEGRAY;
+    WinSetPresParam(client, PP_BACKGROUNDCOLORINDEX, sizeof paleGray, &paleGray);
+    RECTL clientRect;
+    WinQueryWindowRect(client, &clientRect);
+    // The metrics are read once, before any page exists; every layout uses them.
+    const HPS hps = WinBeginPaint(client, 0, nullptr);
+    GpiQueryFontMetrics(hps, 228, &Program().fontMetrics);
+
+    const HAB hab = windows.anchorBlock;
+    WinRegisterClass(hab, "nbHauptClass", MainPageWndProc, CS_SIZEREDRAW, 0);
+    WinRegisterClass(hab, "nbOptionen1Class", Options1WndProc, CS_SIZEREDRAW, 0);
+    WinRegisterClass(hab, "nbOptionen2Class", Options2WndProc, CS_SIZEREDRAW, 0);
+
+    windows.notebook =
+        WinCreateWindow(client, WC_NOTEBOOK, "", kNotebookStyle, 0, -20, clientRect.xRight,
+                        clientRect.yTop + 10, client, HWND_TOP, ID_NOTEBOOK);
+    const TabSize tab = MajorTabSize(Program().fontMetrics);
+    WinSendMsg(windows.notebook, BKM_SETDIMENSIONS, MPFROM2SHORT(tab.cx, tab.cy),
+               MPFROMSHORT(BKA_MAJORTAB));
+    WinSendMsg(windows.notebook, BKM_SETNOTEBOOKCOLORS, MPFROMLONG(CLR_PALEGRAY),
+               MPFROMLONG(BKA_BACKGROUNDPAGECOLORINDEX));
+    WinSendMsg(windows.notebook, BKM_SETNOTEBOOKCOLORS, MPFROMLONG(CLR_PALEGRAY),
+               MPFROMLONG(BKA_BACKGROUNDMAJORCOLORINDEX));
+
+    // Each page inserts itself while it is made: this order is the order of the tabs.
+    windows.mainPage = WinCreateWindow(windows.notebook, "nbHauptClass", "", 0, 0, 0, 0, 0,
+                                       windows.notebook, HWND_TOP, ID_PAGE_MAIN);
+    windows.optionsPage1 = WinCreateWindow(windows.notebook, "nbOptionen1Class", "", 0, 0, 0, 0, 0,
+                                           windows.notebook, HWND_TOP, ID_PAGE_OPTIONS1);
+    windows.optionsPage2 = WinCreateWindow(windows.notebook, "nbOptionen2Class", "", 0, 0, 0, 0, 0,
+                                           windows.notebook, HWND_TOP, ID_PAGE_OPTIONS2);
+    WinEndPaint(hps);
+}
+
+MRESULT MainPageWndProc(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_CREATE) {
+        CreateMainPage(window);
+        return nullptr;
+    }
+    return ClientWndProc(window, msg, mp1, mp2);
+}

@@ -1,0 +1,6 @@
+#include "ui/ProgramState.h"
+
+ProgramState& Program() {
+    static ProgramState state;
+    return state;
+}

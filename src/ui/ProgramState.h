@@ -1,0 +1,61 @@
+// The program-wide state of the user interface: the handles of every window, set once when the
+// window is made and read by every part that needs it; the program directory; the options; the
+// find-attribute mask handed to the file-system workers; and the font metrics the layout uses.
+// Everything here belongs to the main thread.
+#pragma once
+
+#include <string>
+
+#include "core/Settings.h"
+#include "platform/pm/Paint.h"
+#include "platform/pm/Types.h"
+
+// A result page made on demand: whether it exists, its notebook page id and its list.
+struct ResultPage {
+    bool exists = false;
+    ULONG pageId = 0;
+    HWND list = NULLHANDLE;
+};
+
+struct WindowRegistry {
+    HAB anchorBlock = 0;
+    HMQ messageQueue = 0;
+    HWND mainFrame = NULLHANDLE;
+    HWND mainClient = NULLHANDLE;
+    HWND helpInstance = NULLHANDLE;
+
+    HWND notebook = NULLHANDLE;
+    HWND mainPage = NULLHANDLE;
+    HWND optionsPage1 = NULLHANDLE;
+    HWND optionsPage2 = NULLHANDLE;
+    ULONG mainPageId = 0;
+    ULONG optionsPage1Id = 0;
+    ULONG optionsPage2Id = 0;
+
+    HWND statusLine1 = NULLHANDLE;
+    HWND statusLine2 = NULLHANDLE;
+    HWND saveButton = NULLHANDLE;    // IDB_SAVE_SYSTEM
+    HWND findButton = NULLHANDLE;    // IDB_FIND_CHANGES
+    HWND deleteButton = NULLHANDLE;  // IDB_DELETE_PROGRAM
+
+    ResultPage filePage;    // "Dateisystem", list ID_FILE_LIST
+    ResultPage configPage;  // "Config.Sys", list ID_CONFIG_LIST
+};
+
+// The find-attribute mask: directories only in quick mode, else files and directories.
+constexpr ULONG kQuickFindAttributeMask = 4112;  // MUST_HAVE_DIRECTORY | FILE_DIRECTORY
+constexpr ULONG kFullFindAttributeMask = 52;     // FILE_ARCHIVED | FILE_DIRECTORY | FILE_SYSTEM
+constexpr ULONG FindAttributeMaskFor(ULONG quickscan) {
+    return quickscan == 1 ? kQuickFindAttributeMask : kFullFindAttributeMask;
+}
+
+struct ProgramState {
+    WindowRegistry windows;
+    std::string programDirectory;
+    Options options;
+    ULONG findAttributeMask = 0;
+    FONTMETRICS fontMetrics;
+};
+
+// The one program-wide state.
+ProgramState& Program();
