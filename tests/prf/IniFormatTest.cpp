@@ -35,13 +35,13 @@ TEST(IniFormat, WriterLaysOutHeaderNodesNamesAndValuesInThisOrder) {
          Hex({0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
         {"one application with one key",
          {{{"A", {{"K", Text("v")}}}}},
-         Hex({0xFF, 0xFF, 0xFF, 0xFF, 20, 0, 0, 0, 70, 0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0,  // header
-              0,    0,    0,    0,    42, 0, 0, 0, 0,  0, 0, 0, 2,  0, 2, 0, 40, 0, 0, 0,  // application
-                                                                                           // at 20
-              'A',  0,  // its name at 40
-              0,    0,    0,    0,    0,  0, 0, 0, 2,  0, 2, 0, 66, 0, 0, 0, 2,  0, 2, 0, 68,
-              0,    0,    0,           // key at 42
-              'K',  0,    'v',  0})},  // key name at 66, value at 68
+         Hex({0xFF, 0xFF, 0xFF, 0xFF, 20, 0, 0, 0, 70, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // header
+              0, 0, 0, 0, 42, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 40, 0, 0, 0,  // application
+                                                                             // at 20
+              'A', 0,                                                        // its name at 40
+              0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 66, 0, 0, 0, 2, 0, 2, 0, 68, 0, 0,
+              0,                  // key at 42
+              'K', 0, 'v', 0})},  // key name at 66, value at 68
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SerializeIni(c.contents), c.expected) << c.name;

@@ -17,7 +17,8 @@ constexpr HINI HINI_USERPROFILE = -1;
 constexpr HINI HINI_SYSTEMPROFILE = -2;
 
 // A null name (nullptr) selects the name lists: all applications, or all keys of one application.
-// A name list is each name with its zero byte, then one more zero byte.
+// A name list is each name with its zero byte, then one more zero byte. Names are matched exactly
+// (byte for byte, letter case included); lists keep the order in which names were first written.
 
 // PrfOpenProfile: opens (a missing file is created as an empty profile) the profile with this
 // OS/2 file name; a bare name lies in the current directory. 0 when the file cannot be created or
@@ -25,7 +26,8 @@ constexpr HINI HINI_SYSTEMPROFILE = -2;
 HINI PrfOpenProfile(HAB hab, const char* fileName);
 
 // PrfCloseProfile: writes what was changed and releases the handle. FALSE for an invalid or live
-// handle, or when the file cannot be written.
+// handle, or when the file cannot be written (the handle is released all the same; another
+// handle on the same file still holds the changes and writes them at its close).
 BOOL PrfCloseProfile(HINI hini);
 
 // PrfQueryProfileSize: size of the application list (app null), of an application's key list (key
@@ -36,14 +38,17 @@ BOOL PrfQueryProfileSize(HINI hini, const char* app, const char* key, ULONG* siz
 // count copied. FALSE when the application or key does not exist.
 BOOL PrfQueryProfileData(HINI hini, const char* app, const char* key, void* buffer, ULONG* size);
 
-// PrfQueryProfileString: copies the stored string (or `defaultValue` when the key is absent), at
-// most bufferSize bytes including the terminating zero, and returns the count copied with the
-// zero; 0 on failure.
+// PrfQueryProfileString: copies the stored string (the value without the zero that ends it), or
+// `defaultValue` when the key is absent, at most bufferSize bytes including the terminating zero
+// it always writes, and returns the count copied with the zero; 0 on failure (also for an absent
+// key without default).
 ULONG PrfQueryProfileString(HINI hini, const char* app, const char* key, const char* defaultValue,
                             void* buffer, ULONG bufferSize);
 
 // PrfWriteProfileData: stores `size` bytes under app and key, creating them or replacing the
-// value. With key null and data null the whole application is deleted; with data null the key is
-// deleted. FALSE for names or values longer than 65535 bytes, an invalid handle, or a live
-// profile that cannot be written.
+// value (size 0 stores an empty value). With key null and data null the whole application is
+// deleted; with data null the key is deleted (an application loses itself with its last key);
+// deleting what does not exist succeeds. FALSE for an empty name, a name longer than 65534 bytes
+// or a value longer than 65535, data without a key, an invalid handle, or a live profile that
+// cannot be written.
 BOOL PrfWriteProfileData(HINI hini, const char* app, const char* key, const void* data, ULONG size);
