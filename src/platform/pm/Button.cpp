@@ -1,0 +1,99 @@
+// Push-buttons and check boxes.
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "platform/pm/Controls.h"
+#include "platform/pm/Messages.h"
+#include "platform/pm/Window.h"
+#include "platform/pm/detail/Widgets.h"
+
+namespace pm {
+namespace {
+
+void ShowButtonText(WindowRecord& window) {
+    static_cast<QAbstractButton*>(window.widget)->setText(MnemonicText(window.text));
+}
+
+// A click by the user or BM_CLICK: a push-button posts its command, a check box (toggled by Qt;
+// a plain check box is set back, its owner decides) sends BN_CLICKED.
+void Clicked(HWND hwnd) {
+    const WindowPtr window = FindWindow(hwnd);
+    if (!window || window->owner == NULLHANDLE) {
+        return;
+    }
+    BusyScope busy(*window);
+    const ULONG kind = window->style & BS_PRIMARYSTYLES;
+    if (kind == BS_PUSHBUTTON) {
+        WinPostMsg(window->owner, WM_COMMAND, MPFROMSHORT(static_cast<USHORT>(window->id)),
+                   MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));
+        return;
+    }
+    if (kind == BS_CHECKBOX) {
+        auto* box = static_cast<QCheckBox*>(window->widget);
+        const QSignalBlocker quiet(box);
+        box->setChecked(!box->isChecked());
+    }
+    WinSendMsg(window->owner, WM_CONTROL, MPFROM2SHORT(static_cast<USHORT>(window->id), BN_CLICKED),
+               MPFROMLONG(static_cast<ULONG>(hwnd)));
+}
+
+}  // namespace
+
+QWidget* CreateButton(WindowRecord& window, QWidget* parent) {
+    const ULONG kind = window.style & BS_PRIMARYSTYLES;
+    std::unique_ptr<QAbstractButton> button;
+    if (kind == BS_PUSHBUTTON) {
+        auto push = std::make_unique<QPushButton>(parent);
+        push->setAutoDefault(false);  // Enter in a dialog goes to the dialog procedure
+        button = std::move(push);
+    } else if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX) {
+        button = std::make_unique<QCheckBox>(parent);
+    } else {
+        return nullptr;
+    }
+    button->setText(MnemonicText(window.text));
+    if ((window.style & BS_NOPOINTERFOCUS) != 0) {
+        button->setFocusPolicy(Qt::TabFocus);
+    }
+    window.showText = ShowButtonText;
+    QAbstractButton* raw = button.get();
+    QObject::connect(raw, &QAbstractButton::clicked, raw, [raw] {
+        if (const WindowPtr record = WindowOfWidget(raw)) {
+            Clicked(record->hwnd);
+        }
+    });
+    if ((window.style & BS_AUTOSIZE) != 0) {
+        window.cx = button->sizeHint().width();
+        window.cy = button->sizeHint().height();
+    }
+    return button.release();
+}
+
+MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    const WindowPtr window = OwnWindow(hwnd);
+    if (!window) {
+        return nullptr;
+    }
+    auto* button = static_cast<QAbstractButton*>(window->widget);
+    switch (msg) {
+        case BM_CLICK:
+            button->click();
+            return nullptr;
+        case BM_QUERYCHECK:
+            return MRFROMSHORT(button->isChecked() ? 1 : 0);
+        case BM_SETCHECK: {
+            const bool before = button->isChecked();
+            const QSignalBlocker quiet(button);
+            button->setChecked(SHORT1FROMMP(mp1) != 0);
+            return MRFROMSHORT(before ? 1 : 0);
+        }
+        case BM_SETDEFAULT:
+            window->style =
+                SHORT1FROMMP(mp1) != 0 ? window->style | BS_DEFAULT : window->style & ~BS_DEFAULT;
+            return MRFROMLONG(TRUE);
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+}  // namespace pm
