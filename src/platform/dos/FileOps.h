@@ -6,10 +6,12 @@
 
 #include "platform/dos/Types.h"
 
-// DosCopy: copies a file. With DCPY_EXISTING an existing target is replaced atomically (the copy
-// is written beside it, flushed and renamed over it), so a failed copy leaves the old target
-// whole; without it an existing target fails with ERROR_ACCESS_DENIED. A source that is a
-// symbolic link pointing outside its drive is refused.
+// DosCopy: copies a file's bytes (nothing else: the copy gets the host's default permissions).
+// With DCPY_EXISTING an existing target is replaced atomically (the copy is written beside it,
+// flushed and renamed over it), so a failed copy leaves the old target whole; with DCPY_APPEND the
+// source is appended to the target's content the same way; with neither an existing target fails
+// with ERROR_ACCESS_DENIED. A read-only target, a folder (as source or target) and a source that
+// is a symbolic link pointing outside its drive give ERROR_ACCESS_DENIED too.
 constexpr ULONG DCPY_EXISTING = 0x0001;
 constexpr ULONG DCPY_APPEND = 0x0002;
 APIRET DosCopy(std::string_view source, std::string_view target, ULONG options);
@@ -18,15 +20,18 @@ APIRET DosCopy(std::string_view source, std::string_view target, ULONG options);
 // refused with ERROR_ACCESS_DENIED, as on OS/2; a folder gives ERROR_ACCESS_DENIED too.
 APIRET DosDelete(std::string_view fileName);
 
-// DosDeleteDir: removes an empty folder; a folder that is not empty gives ERROR_ACCESS_DENIED.
+// DosDeleteDir: removes an empty folder; a folder that is not empty, a drive's root or "." (the
+// current directory) give ERROR_ACCESS_DENIED; a file or a symbolic link ERROR_PATH_NOT_FOUND.
 APIRET DosDeleteDir(std::string_view directory);
 
-// DosCreateDir: creates one folder (its parent must exist).
+// DosCreateDir: creates one folder (its parent must exist); an existing entry of that name, in any
+// letter case, gives ERROR_ACCESS_DENIED.
 APIRET DosCreateDir(std::string_view directory);
 
-// DosQueryPathInfo / DosSetPathInfo at FIL_STANDARD: a path's size and attributes. Setting
-// clears or sets FILE_READONLY (the owner write bit); the other attributes follow from the host
-// and are left as they are.
+// DosQueryPathInfo / DosSetPathInfo at FIL_STANDARD: a path's size (sizes beyond 32 bits read as
+// 0xFFFFFFFF) and attributes, read without following a link. Setting FILE_READONLY takes every
+// write bit away, clearing it gives the owner write bit back; the other attributes follow from
+// the host and are left as they are. A symbolic link cannot be made read-only.
 struct FILESTATUS3 {
     ULONG cbFile = 0;
     ULONG attrFile = 0;

@@ -17,7 +17,7 @@ constexpr ULONG OPEN_ACTION_REPLACE_IF_EXISTS = 0x0002;
 constexpr ULONG OPEN_ACTION_FAIL_IF_NEW = 0x0000;
 constexpr ULONG OPEN_ACTION_CREATE_IF_NEW = 0x0010;
 
-// Open modes: access, sharing (accepted, not enforced) and flags.
+// Open modes: access, sharing (accepted, not enforced) and flags (accepted; only DASD acts).
 constexpr ULONG OPEN_ACCESS_READONLY = 0x0000;
 constexpr ULONG OPEN_ACCESS_WRITEONLY = 0x0001;
 constexpr ULONG OPEN_ACCESS_READWRITE = 0x0002;
@@ -26,6 +26,7 @@ constexpr ULONG OPEN_SHARE_DENYWRITE = 0x0020;
 constexpr ULONG OPEN_SHARE_DENYREAD = 0x0030;
 constexpr ULONG OPEN_SHARE_DENYNONE = 0x0040;
 constexpr ULONG OPEN_FLAGS_NOINHERIT = 0x0080;
+constexpr ULONG OPEN_FLAGS_SEQUENTIAL = 0x0100;
 constexpr ULONG OPEN_FLAGS_FAIL_ON_ERROR = 0x2000;
 constexpr ULONG OPEN_FLAGS_WRITE_THROUGH = 0x4000;
 constexpr ULONG OPEN_FLAGS_DASD = 0x8000;
@@ -36,8 +37,12 @@ constexpr ULONG FILE_CREATED = 2;
 constexpr ULONG FILE_TRUNCATED = 3;
 
 // DosOpen: `size` and `attribute` apply to a created file (attribute FILE_READONLY makes it
-// read-only). A DASD open of "X:" succeeds when the drive's host folder exists; such a handle
-// only serves DosClose.
+// read-only; `size` also to a replaced one). Only regular files open: a folder, a symbolic link,
+// a device or a FIFO gives ERROR_ACCESS_DENIED, and so does writing to or replacing a read-only
+// file. An existing file with OPEN_ACTION_FAIL_IF_EXISTS gives ERROR_OPEN_FAILED; a missing one
+// with OPEN_ACTION_FAIL_IF_NEW gives ERROR_FILE_NOT_FOUND (ERROR_PATH_NOT_FOUND when its folder
+// is missing). A DASD open of "X:" succeeds when the drive's host folder exists (else
+// ERROR_NOT_READY); such a handle only serves DosClose.
 APIRET DosOpen(std::string_view fileName, HFILE* handle, ULONG* action, ULONG size, ULONG attribute,
                ULONG openFlag, ULONG openMode, void* extendedAttributes = nullptr);
 
@@ -49,6 +54,9 @@ APIRET DosWrite(HFILE handle, const void* buffer, ULONG length, ULONG* actual);
 constexpr ULONG FILE_BEGIN = 0;
 constexpr ULONG FILE_CURRENT = 1;
 constexpr ULONG FILE_END = 2;
+// DosSetFilePtr: moves the file position and tells the new one. A position before the start
+// fails with ERROR_NEGATIVE_SEEK; one that does not fit 32 bits with ERROR_INVALID_PARAMETER.
+constexpr APIRET ERROR_NEGATIVE_SEEK = 131;
 APIRET DosSetFilePtr(HFILE handle, LONG distance, ULONG method, ULONG* newPosition);
 
 APIRET DosClose(HFILE handle);

@@ -22,17 +22,22 @@ struct MachineConfig {
     char bootDrive = 'C';
 };
 
-// Parses a drive table "X:=HOSTDIR[,FSNAME[,remote]];..." (the OS2_DRIVES syntax). On a syntax
-// error returns nothing and, when `error` is given, says why.
+// Parses a drive table "X:=HOSTDIR[,FSNAME[,remote]];..." (the OS2_DRIVES syntax): HOSTDIR is
+// absolute, FSNAME is taken in upper case, empty entries are skipped, the drives come sorted by
+// letter. On a syntax error (also a letter given twice, or no drive at all) returns nothing and,
+// when `error` is given, says why.
 std::optional<std::vector<DriveMapping>> ParseDriveTable(std::string_view table,
                                                          std::string* error = nullptr);
 
-// Boots the machine from OS2_DRIVES and OS2_BOOTDRIVE (defaults: C: = $XDG_DATA_HOME/quorin/drive_c,
-// boot drive C). Returns false and says why in `error` when the table is malformed.
+// Boots the machine from OS2_DRIVES and OS2_BOOTDRIVE (defaults: C: =
+// $XDG_DATA_HOME/quorin/drive_c, boot drive C); nothing is created. Returns false and says why in
+// `error` when the table is malformed or the boot drive is not in it.
 bool BootMachineFromEnvironment(std::string* error = nullptr);
 
-// Boots the given machine: installs its drive table and reads the OS/2 environment from the boot
-// drive's CONFIG.SYS. Replaces any machine booted before (tests boot one per fixture).
+// Boots the given machine: installs its drive table and reads the OS/2 environment from the SET
+// lines of the boot drive's CONFIG.SYS (CR LF or LF line ends; a Ctrl-Z ends the file; a later SET
+// of a name replaces an earlier one; no CONFIG.SYS, no variables). Replaces any machine booted
+// before (tests boot one per fixture); calls running on other threads finish on the old one.
 void BootMachine(MachineConfig config);
 
 // The drive table in force (for listing drives; the Dos* calls answer from it).
@@ -58,7 +63,8 @@ struct FSQBUFFER2 {
 };
 APIRET DosQueryFSAttach(std::string_view device, ULONG ordinal, ULONG level, FSQBUFFER2& buffer);
 
-// DosError: switches the hard-error pop-ups. There are none here; the state is only recorded.
+// DosError: switches the hard-error pop-ups. There are none here, so nothing changes; flags other
+// than the two below give ERROR_INVALID_PARAMETER.
 constexpr ULONG FERR_DISABLEHARDERR = 0;
 constexpr ULONG FERR_ENABLEHARDERR = 1;
 APIRET DosError(ULONG flags);

@@ -14,5 +14,7 @@
 
 // Resolves `os2Path` to the host path it names. The last component need not exist; a missing
 // folder on the way gives ERROR_PATH_NOT_FOUND, an unknown drive letter ERROR_INVALID_DRIVE, a
-// component that is a symbolic link on the way ERROR_PATH_NOT_FOUND.
+// component that is a symbolic link on the way ERROR_PATH_NOT_FOUND, a zero byte in the path
+// ERROR_INVALID_NAME. "X:a" is taken from the root of X: (there is one current directory per
+// process, not one per drive).
 APIRET ResolvePath(std::string_view os2Path, std::string& hostPath);

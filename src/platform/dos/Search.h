@@ -1,10 +1,15 @@
 // Directory search of the emulated Control Program. A pattern is a folder and a last component
-// with the wildcards '*' and '?' (matched ignoring ASCII case). The find-attribute mask admits
+// with the wildcards '*' and '?' (matched ignoring ASCII case; a trailing ".*" also matches a name
+// without an extension, so "*.*" finds everything, as on OS/2). The find-attribute mask admits
 // ordinary files always; FILE_HIDDEN, FILE_SYSTEM and FILE_DIRECTORY admit entries carrying those
 // attributes too; the MUST_HAVE_* bits restrict to entries carrying them; FILE_READONLY and
 // FILE_ARCHIVED restrict nothing. Entries come in the host's directory order, "." and ".." first
 // in every folder but a drive's root (as OS/2 lists them) when directories are admitted.
 // Symbolic links are reported as ordinary files and never followed.
+// The folder is read once when the search starts, and only folders are examined further: a
+// plain file's read-only bit is not reported by a search (DosQueryPathInfo tells it), nor is any
+// size. A last component without wildcards names one entry, looked up as DosOpen or DosDelete
+// would find it.
 #pragma once
 
 #include <string>
@@ -14,21 +19,21 @@
 
 using HDIR = ULONG;
 
-// HDIR_SYSTEM is the predefined search handle (one per thread here); HDIR_CREATE asks for a new one.
+// HDIR_SYSTEM is the predefined search handle (one per thread here); HDIR_CREATE asks for a new
+// one.
 constexpr HDIR HDIR_SYSTEM = 1;
 constexpr HDIR HDIR_CREATE = 0xFFFFFFFF;
 
-constexpr ULONG FIL_STANDARD = 1;
-
 struct FILEFINDBUF3 {
-    ULONG cbFile = 0;    // size in bytes (0 for directories)
-    ULONG attrFile = 0;  // FILE_* attributes
-    std::string achName; // the entry's name as the host stores it
+    ULONG cbFile = 0;     // always 0: use DosQueryPathInfo for a file's size
+    ULONG attrFile = 0;   // FILE_* attributes
+    std::string achName;  // the entry's name as the host stores it
 };
 
-// DosFindFirst: starts a search and returns up to `count` entries (1 is what callers use); `count`
-// is set to the number returned. ERROR_NO_MORE_FILES when nothing matches, ERROR_PATH_NOT_FOUND
-// when the folder does not exist or cannot be read.
+// DosFindFirst: starts a search and returns up to `count` entries into `buffer`, which holds room
+// for that many (1 is what callers use); `count` is set to the number returned.
+// ERROR_NO_MORE_FILES when nothing matches, ERROR_PATH_NOT_FOUND when the folder does not exist
+// or cannot be read.
 APIRET DosFindFirst(std::string_view pattern, HDIR* handle, ULONG attributeMask,
                     FILEFINDBUF3* buffer, ULONG* count, ULONG infoLevel);
 APIRET DosFindNext(HDIR handle, FILEFINDBUF3* buffer, ULONG* count);

@@ -39,6 +39,9 @@ constexpr APIRET ERROR_DISK_FULL = 112;
 constexpr APIRET ERROR_INVALID_NAME = 123;
 constexpr APIRET ERROR_FILENAME_EXCED_RANGE = 206;
 
+// The information level of the search and path-information calls: size and attributes.
+constexpr ULONG FIL_STANDARD = 1;
+
 // File attributes as the directory search reports them. The host mapping: directory; read-only
 // when the owner write bit is clear; hidden when the name begins with '.'; system for devices,
 // FIFOs, sockets and mount points; archived is never set.

@@ -1,0 +1,112 @@
+#include "platform/dos/FileOps.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dos/detail/Attributes.h"
+#include "platform/dos/detail/HostErrors.h"
+#include "platform/dos/detail/Resolve.h"
+
+namespace {
+
+// Resolves a path and reads its entry without following a link.
+APIRET Inspect(std::string_view os2Path, HostLocation& location, struct stat& info) {
+    if (const APIRET error = ResolveLocation(os2Path, location); error != NO_ERROR)
+        return error;
+    if (lstat(location.hostPath.c_str(), &info) != 0) {
+        return ErrorFromErrno(errno, location.hostPath);
+    }
+    return NO_ERROR;
+}
+
+}  // namespace
+
+APIRET DosDelete(std::string_view fileName) {
+    HostLocation location;
+    struct stat info;
+    if (const APIRET error = Inspect(fileName, location, info); error != NO_ERROR)
+        return error;
+    if (S_ISDIR(info.st_mode))
+        return ERROR_ACCESS_DENIED;
+    if (S_ISREG(info.st_mode) && IsReadOnlyMode(info.st_mode))
+        return ERROR_ACCESS_DENIED;
+    if (::unlink(location.hostPath.c_str()) != 0)
+        return ErrorFromErrno(errno, location.hostPath);
+    return NO_ERROR;
+}
+
+APIRET DosDeleteDir(std::string_view directory) {
+    HostLocation location;
+    struct stat info;
+    if (const APIRET error = Inspect(directory, location, info); error != NO_ERROR)
+        return error;
+    // A drive's root or the current directory is never removed.
+    if (location.isBase)
+        return ERROR_ACCESS_DENIED;
+    if (!S_ISDIR(info.st_mode))
+        return ERROR_PATH_NOT_FOUND;
+    if (::rmdir(location.hostPath.c_str()) != 0)
+        return ErrorFromErrno(errno, location.hostPath);
+    return NO_ERROR;
+}
+
+APIRET DosCreateDir(std::string_view directory) {
+    HostLocation location;
+    if (const APIRET error = ResolveLocation(directory, location); error != NO_ERROR)
+        return error;
+    if (location.isBase)
+        return ERROR_ACCESS_DENIED;
+    if (::mkdir(location.hostPath.c_str(), 0777) != 0) {
+        return ErrorFromErrno(errno, location.hostPath);
+    }
+    return NO_ERROR;
+}
+
+APIRET DosQueryPathInfo(std::string_view path, ULONG infoLevel, FILESTATUS3* info) {
+    if (infoLevel != FIL_STANDARD || info == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    HostLocation location;
+    struct stat entry;
+    if (const APIRET error = Inspect(path, location, entry); error != NO_ERROR)
+        return error;
+    bool mountPoint = false;
+    if (S_ISDIR(entry.st_mode) && !location.isBase) {
+        struct stat parent;
+        const std::string parentPath(HostParent(location.hostPath));
+        mountPoint = lstat(parentPath.c_str(), &parent) == 0 && parent.st_dev != entry.st_dev;
+    }
+    const std::string_view name = location.isBase ? "" : HostBaseName(location.hostPath);
+    info->attrFile = AttributesFromMode(entry.st_mode, name, mountPoint);
+    // Sizes beyond 32 bits are reported as the largest size that fits.
+    info->cbFile = S_ISDIR(entry.st_mode)
+                       ? 0
+                       : static_cast<ULONG>(std::min<std::uint64_t>(
+                             static_cast<std::uint64_t>(entry.st_size), UINT32_MAX));
+    return NO_ERROR;
+}
+
+APIRET DosSetPathInfo(std::string_view path, ULONG infoLevel, const FILESTATUS3* info) {
+    if (infoLevel != FIL_STANDARD || info == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    HostLocation location;
+    struct stat entry;
+    if (const APIRET error = Inspect(path, location, entry); error != NO_ERROR)
+        return error;
+    const bool readOnly = (info->attrFile & FILE_READONLY) != 0;
+    if (S_ISLNK(entry.st_mode)) {
+        // A link has no permissions of its own: it is never read-only and cannot be made so.
+        return readOnly ? ERROR_ACCESS_DENIED : NO_ERROR;
+    }
+    // Read-only takes every write bit away; clearing it gives the owner write access back.
+    const mode_t mode = readOnly ? (entry.st_mode & ~mode_t{0222}) : (entry.st_mode | S_IWUSR);
+    if (mode == entry.st_mode)
+        return NO_ERROR;
+    if (::chmod(location.hostPath.c_str(), mode & 07777) != 0) {
+        return ErrorFromErrno(errno, location.hostPath);
+    }
+    return NO_ERROR;
+}

@@ -1,0 +1,168 @@
+#include "platform/dos/detail/FolderNames.h"
+
+#include <cerrno>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/dos/detail/Ascii.h"
+#include "platform/dos/detail/DirectoryReader.h"
+#include "platform/dos/detail/HostErrors.h"
+#include "platform/dos/detail/Resolve.h"
+#include "platform/dos/detail/UniqueFd.h"
+
+namespace {
+
+struct Listing {
+    struct Name {
+        std::string name;
+        unsigned char type;  // DT_* entry type
+    };
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    // Every name under its lower-case form; names that differ only in case share one key.
+    std::unordered_map<std::string, std::vector<Name>> byLoweredName;
+};
+
+std::string Lowered(std::string_view name) {
+    std::string lowered(name);
+    for (char& c : lowered)
+        c = AsciiLower(c);
+    return lowered;
+}
+
+bool SameFolderState(const Listing& listing, const struct stat& info) {
+    return listing.device == info.st_dev && listing.inode == info.st_ino &&
+           listing.modified.tv_sec == info.st_mtim.tv_sec &&
+           listing.modified.tv_nsec == info.st_mtim.tv_nsec;
+}
+
+std::shared_ptr<const Listing> ReadListing(const std::string& folder, const struct stat& info) {
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!dir)
+        return nullptr;
+    auto listing = std::make_shared<Listing>();
+    listing->device = info.st_dev;
+    listing->inode = info.st_ino;
+    listing->modified = info.st_mtim;
+    DirectoryReader reader(dir.get());
+    std::string_view name;
+    unsigned char type = DT_UNKNOWN;
+    while (reader.Next(name, type)) {
+        listing->byLoweredName[Lowered(name)].push_back({std::string(name), type});
+    }
+    return reader.failed() ? nullptr : listing;
+}
+
+// The listings of the folders looked into last. A depth-first walk only comes back to the
+// folders above it, so a few dozen are plenty.
+class ListingCache {
+  public:
+    std::shared_ptr<const Listing> Find(const std::string& folder, const struct stat& info) {
+        std::lock_guard lock(mutex_);
+        auto it = listings_.find(folder);
+        if (it == listings_.end() || !SameFolderState(*it->second.listing, info))
+            return nullptr;
+        it->second.lastUse = ++clock_;
+        return it->second.listing;
+    }
+    void Remember(const std::string& folder, std::shared_ptr<const Listing> listing) {
+        std::lock_guard lock(mutex_);
+        if (listings_.size() >= kCapacity && listings_.count(folder) == 0) {
+            auto oldest = listings_.begin();
+            for (auto it = listings_.begin(); it != listings_.end(); ++it) {
+                if (it->second.lastUse < oldest->second.lastUse)
+                    oldest = it;
+            }
+            listings_.erase(oldest);
+        }
+        listings_.insert_or_assign(folder, Slot{std::move(listing), ++clock_});
+    }
+
+  private:
+    static constexpr std::size_t kCapacity = 64;
+    struct Slot {
+        std::shared_ptr<const Listing> listing;
+        unsigned long long lastUse = 0;
+    };
+    std::mutex mutex_;
+    std::unordered_map<std::string, Slot> listings_;
+    unsigned long long clock_ = 0;
+};
+
+ListingCache& Cache() {
+    static ListingCache cache;
+    return cache;
+}
+
+// A listing is trusted later only when its folder was last changed well before it was read: a
+// change within the same timestamp tick (up to 2 s on FAT-like file systems) could otherwise
+// leave the modification time as it was.
+bool CanBeRemembered(const timespec& modified, const timespec& readAt) {
+    constexpr time_t kTimestampSlack = 3;
+    return modified.tv_sec + kTimestampSlack < readAt.tv_sec;
+}
+
+bool IsFolderEntry(const std::string& folder, const Listing::Name& entry) {
+    if (entry.type != DT_UNKNOWN)
+        return entry.type == DT_DIR;
+    struct stat info;
+    return lstat(HostJoin(folder, entry.name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void Answer(const std::string& folder, const Listing& listing, std::string_view name,
+            FolderName& found) {
+    found = {std::string(name), false, false};
+    auto variants = listing.byLoweredName.find(Lowered(name));
+    if (variants == listing.byLoweredName.end())
+        return;
+    const Listing::Name* best = nullptr;
+    for (const Listing::Name& variant : variants->second) {
+        if (variant.name == name) {
+            best = &variant;
+            break;
+        }
+        if (best == nullptr || variant.name < best->name)
+            best = &variant;
+    }
+    found = {best->name, true, IsFolderEntry(folder, *best)};
+}
+
+}  // namespace
+
+APIRET LookUpName(const std::string& folder, std::string_view name, FolderName& found) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    struct stat folderInfo;
+    if (stat(folder.c_str(), &folderInfo) != 0) {
+        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno);
+    }
+    if (const auto listing = Cache().Find(folder, folderInfo)) {
+        Answer(folder, *listing, name, found);
+        return NO_ERROR;
+    }
+    // Not remembered: the exact name is one lstat away; only a miss reads the folder.
+    struct stat info;
+    if (lstat(HostJoin(folder, name).c_str(), &info) == 0) {
+        found = {std::string(name), true, S_ISDIR(info.st_mode)};
+        return NO_ERROR;
+    }
+    if (errno != ENOENT)
+        return ErrorFromErrno(errno);
+    const auto listing = ReadListing(folder, folderInfo);
+    if (!listing) {
+        found = {std::string(name), false, false};
+        return NO_ERROR;
+    }
+    if (CanBeRemembered(folderInfo.st_mtim, now))
+        Cache().Remember(folder, listing);
+    Answer(folder, *listing, name, found);
+    return NO_ERROR;
+}

@@ -1,0 +1,180 @@
+#include "platform/dos/detail/FoundEntries.h"
+
+#include <cerrno>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/dos/detail/Ascii.h"
+#include "platform/dos/detail/Attributes.h"
+#include "platform/dos/detail/DirectoryReader.h"
+#include "platform/dos/detail/HostErrors.h"
+#include "platform/dos/detail/Resolve.h"
+#include "platform/dos/detail/UniqueFd.h"
+
+namespace {
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+bool HasWildcard(std::string_view name) {
+    return name.find_first_of("*?") != std::string_view::npos;
+}
+
+// The attributes a search reports. Only folders are stat'ed (their permission and device decide
+// whether a walk descends); other entries are classified from their type alone, so a plain
+// file's read-only bit is not looked at and it counts as writable.
+ULONG SearchAttributes(unsigned mode, std::string_view name, bool mountPoint) {
+    if (!S_ISDIR(mode))
+        mode |= S_IWUSR;
+    return AttributesFromMode(mode, name, mountPoint);
+}
+
+// A pattern without wildcards names one entry: it is found through the resolver, so the search
+// reports the very entry that DosDelete or DosOpen would act on.
+APIRET FindOne(std::string_view pattern, ULONG mask, FoundEntries& found) {
+    HostLocation location;
+    if (const APIRET error = ResolveLocation(pattern, location); error != NO_ERROR)
+        return error;
+    if (location.isBase)
+        return NO_ERROR;
+    struct stat info;
+    if (lstat(location.hostPath.c_str(), &info) != 0) {
+        return errno == ENOENT ? NO_ERROR : ErrorFromErrno(errno, location.hostPath);
+    }
+    bool mountPoint = false;
+    if (S_ISDIR(info.st_mode)) {
+        struct stat parent;
+        const std::string parentPath(HostParent(location.hostPath));
+        mountPoint = lstat(parentPath.c_str(), &parent) == 0 && parent.st_dev != info.st_dev;
+    }
+    const std::string_view name = HostBaseName(location.hostPath);
+    const ULONG attributes = SearchAttributes(info.st_mode, name, mountPoint);
+    if (MaskAdmits(mask, attributes))
+        found.Add(name, attributes);
+    return NO_ERROR;
+}
+
+// Reads the folder once: the walker lists hundreds of thousands of entries through here.
+APIRET FindMany(std::string_view folder, std::string_view pattern, ULONG mask,
+                FoundEntries& found) {
+    HostLocation location;
+    if (const APIRET error = ResolveLocation(folder, location); error != NO_ERROR)
+        return error;
+    UniqueFd folderFd(
+        ::open(location.hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat folderInfo;
+    if (!folderFd || fstat(folderFd.get(), &folderInfo) != 0)
+        return ERROR_PATH_NOT_FOUND;
+
+    const bool matchAll = pattern == "*";
+    if (!location.driveRoot) {
+        for (std::string_view dots : {".", ".."}) {
+            if ((matchAll || MatchesPattern(pattern, dots)) && MaskAdmits(mask, FILE_DIRECTORY)) {
+                found.Add(dots, FILE_DIRECTORY);
+            }
+        }
+    }
+    DirectoryReader reader(folderFd.get());
+    std::string_view name;
+    unsigned char type = DT_UNKNOWN;
+    while (reader.Next(name, type)) {
+        if (!matchAll && !MatchesPattern(pattern, name))
+            continue;
+        unsigned mode = DTTOIF(type);
+        bool mountPoint = false;
+        if (type == DT_DIR || type == DT_UNKNOWN) {
+            struct stat info;
+            if (fstatat(folderFd.get(), name.data(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            mode = info.st_mode;
+            mountPoint = S_ISDIR(mode) && info.st_dev != folderInfo.st_dev;
+        }
+        const ULONG attributes = SearchAttributes(mode, name, mountPoint);
+        if (MaskAdmits(mask, attributes))
+            found.Add(name, attributes);
+    }
+    return reader.failed() ? ERROR_PATH_NOT_FOUND : NO_ERROR;
+}
+
+}  // namespace
+
+void FoundEntries::Add(std::string_view name, ULONG attributes) {
+    entries_.push_back({names_.size(), name.size(), attributes});
+    names_ += name;
+}
+
+ULONG FoundEntries::HandOut(FILEFINDBUF3* buffers, ULONG room) {
+    ULONG filled = 0;
+    while (filled < room && next_ < entries_.size()) {
+        const Entry& entry = entries_[next_++];
+        FILEFINDBUF3& buffer = buffers[filled++];
+        buffer.cbFile = 0;
+        buffer.attrFile = entry.attributes;
+        buffer.achName.assign(names_, entry.offset, entry.length);
+    }
+    return filled;
+}
+
+bool MaskAdmits(ULONG mask, ULONG attributes) {
+    // Hidden, system and directory entries need their bit in the mask; read-only and archived
+    // entries are found like ordinary files.
+    constexpr ULONG kAdmittedOnlyByMask = FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY;
+    if ((attributes & kAdmittedOnlyByMask & ~mask) != 0)
+        return false;
+    constexpr ULONG kAll =
+        FILE_READONLY | FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY | FILE_ARCHIVED;
+    const ULONG mustHave = (mask >> 8) & kAll;
+    return (attributes & mustHave) == mustHave;
+}
+
+namespace {
+
+bool Glob(std::string_view pattern, std::string_view name) {
+    // Greedy matching with one backtrack point: the last '*' seen absorbs one more byte on a
+    // mismatch. Linear in practice, never exponential.
+    std::size_t p = 0, n = 0;
+    std::size_t starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() &&
+            (pattern[p] == '?' || AsciiLower(pattern[p]) == AsciiLower(name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+}  // namespace
+
+bool MatchesPattern(std::string_view pattern, std::string_view name) {
+    if (Glob(pattern, name))
+        return true;
+    // As on OS/2, "name.*" also finds "name" without an extension, so "*.*" finds everything.
+    return pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+           Glob(pattern.substr(0, pattern.size() - 2), name);
+}
+
+APIRET FindEntries(std::string_view pattern, ULONG mask, FoundEntries& found) {
+    std::size_t split = pattern.size();
+    while (split > 0 && !IsSeparator(pattern[split - 1]))
+        --split;
+    if (split == 0 && pattern.size() >= 2 && pattern[1] == ':')
+        split = 2;  // "c:*"
+    const std::string_view name = pattern.substr(split);
+    if (!HasWildcard(name))
+        return FindOne(pattern, mask, found);
+    return FindMany(pattern.substr(0, split), name, mask, found);
+}

@@ -1,0 +1,103 @@
+#include "platform/dos/detail/HostIo.h"
+
+#include <atomic>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dos/detail/HostErrors.h"
+#include "platform/dos/detail/Resolve.h"
+
+APIRET OpenRegularFile(const std::string& hostPath, int flags, UniqueFd& file, bool followLink) {
+    // O_NONBLOCK only matters for FIFOs and devices, which are refused below anyway.
+    const int noFollow = followLink ? 0 : O_NOFOLLOW;
+    UniqueFd opened(::open(hostPath.c_str(), flags | noFollow | O_NONBLOCK | O_CLOEXEC));
+    if (!opened)
+        return ErrorFromErrno(errno, hostPath);
+    struct stat info;
+    if (fstat(opened.get(), &info) != 0)
+        return ErrorFromErrno(errno, hostPath);
+    if (!S_ISREG(info.st_mode))
+        return ERROR_ACCESS_DENIED;
+    file = std::move(opened);
+    return NO_ERROR;
+}
+
+APIRET ReadFully(int fd, void* buffer, std::size_t length, std::size_t& done) {
+    done = 0;
+    auto* bytes = static_cast<char*>(buffer);
+    while (done < length) {
+        const ssize_t got = ::read(fd, bytes + done, length - done);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return ErrorFromErrno(errno, {}, ERROR_READ_FAULT);
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return NO_ERROR;
+}
+
+APIRET WriteFully(int fd, const void* buffer, std::size_t length, std::size_t& done) {
+    done = 0;
+    const auto* bytes = static_cast<const char*>(buffer);
+    while (done < length) {
+        const ssize_t put = ::write(fd, bytes + done, length - done);
+        if (put == 0)
+            return ERROR_DISK_FULL;
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            return ErrorFromErrno(errno, {}, ERROR_WRITE_FAULT);
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    return NO_ERROR;
+}
+
+ReplacementFile::~ReplacementFile() {
+    if (!temporary_.empty())
+        ::unlink(temporary_.c_str());
+}
+
+APIRET ReplacementFile::Create(const std::string& targetHostPath) {
+    static std::atomic<unsigned> counter{0};
+    const std::string folder(HostParent(targetHostPath));
+    // A fixed-length hidden name: a long target name cannot push it over the host's name limit,
+    // and directory listings that skip hidden entries never show it.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = HostJoin(folder, ".quorin-" + std::to_string(::getpid()) + "-" +
+                                                     std::to_string(counter++) + ".tmp");
+        UniqueFd file(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (file) {
+            target_ = targetHostPath;
+            temporary_ = std::move(candidate);
+            file_ = std::move(file);
+            return NO_ERROR;
+        }
+        if (errno != EEXIST)
+            return ErrorFromErrno(errno, candidate);
+    }
+    return ERROR_ACCESS_DENIED;
+}
+
+APIRET ReplacementFile::Commit() {
+    if (fsync(file_.get()) != 0)
+        return ErrorFromErrno(errno, {}, ERROR_WRITE_FAULT);
+    if (const int error = file_.Close(); error != 0) {
+        return ErrorFromErrno(error, {}, ERROR_WRITE_FAULT);
+    }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+        return ErrorFromErrno(errno, target_);
+    temporary_.clear();
+    // The rename itself becomes durable with the folder; a failure here loses no data.
+    UniqueFd folder(
+        ::open(std::string(HostParent(target_)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder)
+        fsync(folder.get());
+    return NO_ERROR;
+}

@@ -1,0 +1,193 @@
+#include "platform/dos/Paths.h"
+
+#include <atomic>
+#include <cerrno>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "platform/dos/detail/FolderNames.h"
+#include "platform/dos/detail/HostErrors.h"
+#include "platform/dos/detail/Resolve.h"
+
+namespace {
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+// The components of a path with "." dropped and ".." taken back lexically, never above the
+// start: this is what keeps "c:\..\..\etc" on drive C:.
+std::vector<std::string_view> Components(std::string_view path) {
+    std::vector<std::string_view> components;
+    std::size_t i = 0;
+    while (i < path.size()) {
+        while (i < path.size() && IsSeparator(path[i]))
+            ++i;
+        const std::size_t start = i;
+        while (i < path.size() && !IsSeparator(path[i]))
+            ++i;
+        const std::string_view component = path.substr(start, i - start);
+        if (component.empty() || component == ".")
+            continue;
+        if (component == "..") {
+            if (!components.empty())
+                components.pop_back();
+            continue;
+        }
+        components.push_back(component);
+    }
+    return components;
+}
+
+std::optional<std::string> HostCurrentDirectory() {
+    std::unique_ptr<char, decltype(&std::free)> cwd(getcwd(nullptr, 0), &std::free);
+    if (!cwd)
+        return std::nullopt;
+    return std::string(cwd.get());
+}
+
+bool IsInside(std::string_view hostPath, std::string_view folder) {
+    if (hostPath.substr(0, folder.size()) != folder)
+        return false;
+    return hostPath.size() == folder.size() || folder == "/" || hostPath[folder.size()] == '/';
+}
+
+// The drive holding the host's current directory (the innermost one when drives nest), else the
+// boot drive: the drive that "\a" refers to.
+const DriveMapping* CurrentDrive(const MachineConfig& config) {
+    const DriveMapping* current = nullptr;
+    if (const auto cwd = HostCurrentDirectory()) {
+        for (const DriveMapping& drive : config.drives) {
+            if (IsInside(*cwd, drive.hostDirectory) &&
+                (current == nullptr ||
+                 drive.hostDirectory.size() > current->hostDirectory.size())) {
+                current = &drive;
+            }
+        }
+    }
+    return current != nullptr ? current : FindDrive(config, config.bootDrive);
+}
+
+bool IsDriveRoot(const MachineConfig& config, std::string_view hostPath) {
+    for (const DriveMapping& drive : config.drives) {
+        if (drive.hostDirectory == hostPath)
+            return true;
+    }
+    return false;
+}
+
+// One system call answers the common case: every component exists in the case given and none is
+// a symbolic link (the last may be one). Where openat2 is missing, the component walk decides.
+bool ExistsExactlyWithoutLinks(const std::string& hostPath) {
+    static std::atomic<bool> available{true};
+    if (!available.load(std::memory_order_relaxed))
+        return false;
+    open_how how{};
+    how.flags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    const long fd = syscall(SYS_openat2, AT_FDCWD, hostPath.c_str(), &how, sizeof how);
+    if (fd >= 0) {
+        ::close(static_cast<int>(fd));
+        return true;
+    }
+    if (errno == ENOSYS)
+        available.store(false, std::memory_order_relaxed);
+    return false;
+}
+
+}  // namespace
+
+std::string HostJoin(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += name;
+    return path;
+}
+
+std::string_view HostParent(std::string_view hostPath) {
+    const std::size_t slash = hostPath.rfind('/');
+    if (slash == std::string_view::npos)
+        return ".";
+    return slash == 0 ? hostPath.substr(0, 1) : hostPath.substr(0, slash);
+}
+
+std::string_view HostBaseName(std::string_view hostPath) {
+    const std::size_t slash = hostPath.rfind('/');
+    return slash == std::string_view::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
+APIRET ResolveLocation(const BootedMachine& machine, std::string_view os2Path,
+                       HostLocation& location) {
+    // A zero byte would end the host path early and name another file.
+    if (os2Path.find('\0') != std::string_view::npos)
+        return ERROR_INVALID_NAME;
+
+    std::string_view rest = os2Path;
+    const DriveMapping* drive = nullptr;
+    if (os2Path.size() >= 2 && os2Path[1] == ':') {
+        drive = FindDrive(machine.config, os2Path[0]);
+        if (drive == nullptr)
+            return ERROR_INVALID_DRIVE;
+        rest.remove_prefix(2);
+    } else if (!os2Path.empty() && IsSeparator(os2Path.front())) {
+        drive = CurrentDrive(machine.config);
+        if (drive == nullptr)
+            return ERROR_INVALID_DRIVE;
+    }
+    std::string base;
+    if (drive != nullptr) {
+        base = drive->hostDirectory;
+    } else if (auto cwd = HostCurrentDirectory()) {
+        base = std::move(*cwd);
+    } else {
+        return ERROR_PATH_NOT_FOUND;
+    }
+
+    const std::vector<std::string_view> components = Components(rest);
+    location.isBase = components.empty();
+    location.driveRoot = location.isBase && (drive != nullptr || IsDriveRoot(machine.config, base));
+    location.base = base;
+
+    std::string exact = base;
+    for (std::string_view component : components)
+        exact = HostJoin(exact, component);
+    if (location.isBase || ExistsExactlyWithoutLinks(exact)) {
+        location.hostPath = std::move(exact);
+        return NO_ERROR;
+    }
+
+    std::string host = std::move(base);
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        FolderName found;
+        if (const APIRET error = LookUpName(host, components[i], found); error != NO_ERROR) {
+            return error;
+        }
+        host = HostJoin(host, found.name);
+        // A folder on the way must be a real folder: a link there is never followed.
+        const bool last = i + 1 == components.size();
+        if (!last && (!found.exists || !found.isFolder))
+            return ERROR_PATH_NOT_FOUND;
+    }
+    location.hostPath = std::move(host);
+    return NO_ERROR;
+}
+
+APIRET ResolveLocation(std::string_view os2Path, HostLocation& location) {
+    return ResolveLocation(*CurrentBootedMachine(), os2Path, location);
+}
+
+APIRET ResolvePath(std::string_view os2Path, std::string& hostPath) {
+    HostLocation location;
+    const APIRET error = ResolveLocation(os2Path, location);
+    if (error == NO_ERROR)
+        hostPath = std::move(location.hostPath);
+    return error;
+}

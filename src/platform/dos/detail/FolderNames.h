@@ -1,0 +1,19 @@
+// The lookup of one path component in a host folder.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/dos/Types.h"
+
+struct FolderName {
+    std::string name;  // as the host stores it, or as given when nothing matches
+    bool exists = false;
+    bool isFolder = false;  // a real folder, not a link to one
+};
+
+// Finds `name` in `folder`: the exact name when it exists, else the byte-wise smallest name that
+// equals it ignoring ASCII case. Folder listings are remembered for as long as the folder's
+// modification time proves them current: the walker looks up lower-case paths, and without this
+// every folder on the way would be read again for each folder below it.
+APIRET LookUpName(const std::string& folder, std::string_view name, FolderName& found);

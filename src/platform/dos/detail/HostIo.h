@@ -1,0 +1,41 @@
+// Host file access shared by the Dos* calls: opening an existing regular file safely, whole
+// transfers, and the atomic replacement of a file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/dos/Types.h"
+#include "platform/dos/detail/UniqueFd.h"
+
+// Opens an existing regular file with the host `flags` (O_RDONLY, O_WRONLY or O_RDWR). A final
+// symbolic link is not followed unless `followLink`, a FIFO never blocks the call, and anything
+// but a regular file (folder, link, device, FIFO) gives ERROR_ACCESS_DENIED.
+APIRET OpenRegularFile(const std::string& hostPath, int flags, UniqueFd& file,
+                       bool followLink = false);
+
+// Transfer until `length` bytes are moved, the end of the file is met (reading), or an error
+// occurs; `done` tells how many bytes were moved either way.
+APIRET ReadFully(int fd, void* buffer, std::size_t length, std::size_t& done);
+APIRET WriteFully(int fd, const void* buffer, std::size_t length, std::size_t& done);
+
+// A file written beside its target under a hidden temporary name and renamed over the target
+// once complete, so that the target holds its old or its new content, never a mix. Dropped
+// without Commit, the temporary file is removed again.
+class ReplacementFile {
+  public:
+    ReplacementFile() = default;
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+    ~ReplacementFile();
+
+    APIRET Create(const std::string& targetHostPath);
+    int fd() const { return file_.get(); }
+    // Flushes the content to the disk, renames it over the target and flushes the folder.
+    APIRET Commit();
+
+  private:
+    std::string target_;
+    std::string temporary_;
+    UniqueFd file_;
+};

@@ -1,0 +1,25 @@
+// The resolver behind ResolvePath, with what the other Dos* calls need to know besides the host
+// path. Host paths are joined and split here only.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/dos/Types.h"
+#include "platform/dos/detail/MachineState.h"
+
+struct HostLocation {
+    std::string hostPath;    // the host path the OS/2 path names
+    std::string base;        // the folder it cannot leave: the drive's root, or the current
+                             // directory for a relative path
+    bool isBase = false;     // the path names `base` itself (no component)
+    bool driveRoot = false;  // the path names a drive's root folder
+};
+
+APIRET ResolveLocation(std::string_view os2Path, HostLocation& location);
+APIRET ResolveLocation(const BootedMachine& machine, std::string_view os2Path,
+                       HostLocation& location);
+
+std::string HostJoin(std::string_view folder, std::string_view name);
+std::string_view HostParent(std::string_view hostPath);
+std::string_view HostBaseName(std::string_view hostPath);

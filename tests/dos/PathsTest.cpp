@@ -1,0 +1,135 @@
+// The one resolver: drive letters, both separators, case-insensitive lookup, confinement.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "FixtureMachine.h"
+#include "platform/dos/Files.h"
+#include "platform/dos/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Paths : public ::testing::Test {
+  protected:
+    Paths() {
+        for (const char* name :
+             {"C:\\ABC", "C:\\abc", "C:\\Abc", "C:\\Sub\\File.txt", "D:\\Data\\x", "Local.txt"}) {
+            machine.WriteHostFile(name, "");
+        }
+        fs::create_directories(machine.root() + "/outside");
+        std::ofstream(machine.root() + "/outside/secret") << "secret";
+        fs::create_directory_symlink(machine.root() + "/outside", machine.HostPath("C:\\Out"));
+        fs::create_directory_symlink(machine.HostPath("C:\\Sub"), machine.HostPath("C:\\In"));
+    }
+
+    FixtureMachine machine{FixtureOptions{.drives = {{.letter = 'D'}}}};
+};
+
+struct ResolveCase {
+    const char* os2Path;
+    APIRET rc;
+    const char* hostPath;  // as a literal fixture path; nullptr when rc is an error
+};
+
+const ResolveCase kResolveCases[] = {
+    {"C:\\abc", NO_ERROR, "C:\\abc"},  // the exact case wins
+    {"C:\\aBC", NO_ERROR, "C:\\ABC"},  // else the byte-wise smallest match
+    {"c:\\SUB\\FILE.TXT", NO_ERROR, "C:\\Sub\\File.txt"},
+    {"C:\\Sub\\NewFile.TXT", NO_ERROR, "C:\\Sub\\NewFile.TXT"},  // a new name keeps its case
+    {"C:/sub\\\\//file.txt", NO_ERROR, "C:\\Sub\\File.txt"},
+    {"C:\\.\\Sub\\.\\file.txt", NO_ERROR, "C:\\Sub\\File.txt"},
+    {"C:\\Sub\\..\\abc", NO_ERROR, "C:\\abc"},
+    {"c:\\..\\..\\sub\\file.txt", NO_ERROR, "C:\\Sub\\File.txt"},  // ".." stops at the root
+    {"c:\\..\\outside\\secret", ERROR_PATH_NOT_FOUND, nullptr},    // never the host's folder
+    {"C:", NO_ERROR, "C:"},
+    {"C:\\", NO_ERROR, "C:"},
+    {"d:data\\X", NO_ERROR, "D:\\Data\\x"},
+    {"\\Sub\\file.txt", NO_ERROR, "C:\\Sub\\File.txt"},  // the boot drive: cwd is on no drive
+    {"local.TXT", NO_ERROR, "Local.txt"},
+    {"..\\..\\Local.txt", NO_ERROR, "Local.txt"},  // ".." stops at the current directory
+    {"C:\\Missing\\file.txt", ERROR_PATH_NOT_FOUND, nullptr},
+    {"C:\\abc\\file.txt", ERROR_PATH_NOT_FOUND, nullptr},  // a file is no folder
+    {"C:\\Out\\secret", ERROR_PATH_NOT_FOUND, nullptr},    // a link on the way is never followed
+    {"C:\\In\\File.txt", ERROR_PATH_NOT_FOUND, nullptr},   // not even one that stays inside
+    {"C:\\Out", NO_ERROR, "C:\\Out"},                      // the last component is the link itself
+    {"Q:\\abc", ERROR_INVALID_DRIVE, nullptr},
+};
+
+TEST_F(Paths, ResolvesToTheHostPathInsideTheDrive) {
+    for (const ResolveCase& c : kResolveCases) {
+        SCOPED_TRACE(c.os2Path);
+        std::string host = "unchanged";
+        ASSERT_EQ(ResolvePath(c.os2Path, host), c.rc);
+        EXPECT_EQ(host, c.hostPath != nullptr ? machine.HostPath(c.hostPath) : "unchanged");
+    }
+}
+
+TEST_F(Paths, AZeroByteIsRefusedRatherThanCut) {
+    std::string host;
+    EXPECT_EQ(ResolvePath(std::string_view("C:\\abc\0\\x", 9), host), ERROR_INVALID_NAME);
+}
+
+TEST_F(Paths, RootOfTheCurrentDriveFollowsTheCurrentDirectory) {
+    fs::current_path(machine.HostPath("D:\\Data"));
+    std::string host;
+    ASSERT_EQ(ResolvePath("\\data\\x", host), NO_ERROR);
+    EXPECT_EQ(host, machine.HostPath("D:\\Data\\x"));
+    ASSERT_EQ(ResolvePath("..\\..\\x", host), NO_ERROR);
+    EXPECT_EQ(host, machine.HostPath("D:\\Data\\x"));
+}
+
+// Folder listings are remembered while a folder is unchanged. The folder's time is set back after
+// each change, as for a folder changed long ago, so that every listing is one that is remembered.
+TEST_F(Paths, ARememberedListingGivesWayToTheFoldersNewState) {
+    machine.WriteHostFile("C:\\Old\\Name.txt", "");
+    machine.Mkdir("C:\\Old\\Sub");
+    auto age = [this, hours = 1]() mutable {
+        fs::last_write_time(machine.HostPath("C:\\Old"),
+                            fs::file_time_type::clock::now() - std::chrono::hours(hours++));
+    };
+    auto resolved = [](const char* os2Path) {
+        std::string host;
+        const APIRET rc = ResolvePath(os2Path, host);
+        return rc == NO_ERROR ? fs::path(host).filename().string() : "error " + std::to_string(rc);
+    };
+    age();
+    EXPECT_EQ(resolved("C:\\OLD\\name.txt"), "Name.txt");
+    EXPECT_EQ(resolved("C:\\Old\\sub\\x"), "x");
+
+    machine.WriteHostFile("C:\\Old\\NAME.TXT", "");
+    fs::remove(machine.HostPath("C:\\Old\\Sub"));
+    machine.WriteHostFile("C:\\Old\\Sub", "");
+    age();
+    EXPECT_EQ(resolved("C:\\OLD\\name.txt"), "NAME.TXT");  // now the smallest
+    EXPECT_EQ(resolved("C:\\OLD\\Name.txt"), "Name.txt");  // the exact name still wins
+    EXPECT_EQ(resolved("C:\\Old\\sub\\x"), "error 3");     // no longer a folder
+
+    fs::remove(machine.HostPath("C:\\Old\\NAME.TXT"));
+    fs::remove(machine.HostPath("C:\\Old\\Name.txt"));
+    age();
+    EXPECT_EQ(resolved("C:\\OLD\\NAME.txt"), "NAME.txt");  // gone: the name as given
+}
+
+TEST_F(Paths, LongPathsAreNeverCut) {
+    std::string os2Path = "C:";
+    for (int i = 0; i < 40; ++i)
+        os2Path += "\\folder" + std::to_string(100 + i);
+    fs::create_directories(machine.HostPath(os2Path));
+    os2Path += "\\data.bin";
+    ASSERT_GT(os2Path.size(), 400u);
+
+    HFILE file = 0;
+    ULONG action = 0, moved = 0;
+    ASSERT_EQ(DosOpen(os2Path, &file, &action, 0, FILE_NORMAL, OPEN_ACTION_CREATE_IF_NEW,
+                      OPEN_ACCESS_WRITEONLY),
+              NO_ERROR);
+    ASSERT_EQ(DosWrite(file, "long", 4, &moved), NO_ERROR);
+    ASSERT_EQ(DosClose(file), NO_ERROR);
+    EXPECT_EQ(machine.ReadHostFile(os2Path), "long");
+}
+
+}  // namespace
