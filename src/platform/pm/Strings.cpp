@@ -18,10 +18,9 @@ void WinRegisterStringTable(std::map<ULONG, std::string> table) {
 }
 
 LONG WinLoadString(HAB /*hab*/, HMODULE module, ULONG id, LONG bufferSize, char* buffer) {
-    if (module != 0) {
-        return 0;
-    }
     std::lock_guard lock(stringsLock);
-    const auto found = strings.find(id);
-    return found == strings.end() ? 0 : pm::CopyText(found->second, bufferSize, buffer);
+    const auto found = module == 0 ? strings.find(id) : strings.end();
+    // An unknown text leaves an empty one, so a caller that joins texts never shows garbage.
+    return pm::CopyText(found == strings.end() ? std::string_view() : found->second, bufferSize,
+                        buffer);
 }

@@ -1,0 +1,320 @@
+// Static texts, buttons, list boxes, and the frame with its action-bar menu.
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QWidget>
+
+#include "PmFixture.h"
+#include "platform/pm/Controls.h"
+#include "platform/pm/Menu.h"
+#include "platform/pm/detail/WindowRecord.h"
+
+namespace {
+
+constexpr ULONG kListId = 1007;
+
+SHORT ShortOf(MRESULT result) {
+    return static_cast<SHORT>(SHORT1FROMMR(result));
+}
+
+class ControlsTest : public PmTest {
+  protected:
+    void SetUp() override {
+        PmTest::SetUp();
+        page_ = MakeWindow(400, 300);
+    }
+
+    HWND MakeList(ULONG style) {
+        return MakeChild(page_, WC_LISTBOX, "", WS_VISIBLE | style, 20, 20, 200, 150, kListId);
+    }
+
+    std::vector<std::string> Items(HWND list) {
+        std::vector<std::string> items;
+        const SHORT count = ShortOf(WinSendMsg(list, LM_QUERYITEMCOUNT, nullptr, nullptr));
+        for (SHORT i = 0; i < count; ++i) {
+            items.push_back(WinQueryLboxItemText(list, i));
+        }
+        return items;
+    }
+
+    HWND page_ = NULLHANDLE;
+};
+
+struct InsertCase {
+    const char* name;
+    std::vector<std::pair<SHORT, std::string>> inserts;  // index, text
+    std::vector<std::string> expected;
+};
+
+class ListInsertTest : public ControlsTest, public ::testing::WithParamInterface<InsertCase> {};
+
+TEST_P(ListInsertTest, ItemsStandWhereTheIndexPutsThem) {
+    const HWND list = MakeList(LS_MULTIPLESEL);
+    for (const auto& [index, text] : GetParam().inserts) {
+        EXPECT_GE(ShortOf(WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(index)),
+                                     MPFROMP(text.c_str()))),
+                  0);
+    }
+    EXPECT_EQ(Items(list), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ListInsertTest,
+    ::testing::Values(InsertCase{"EndKeepsOrder",
+                                 {{LIT_END, "neu : c:\\b"}, {LIT_END, "neu : c:\\a"}},
+                                 {"neu : c:\\b", "neu : c:\\a"}},
+                      InsertCase{"SortedIgnoresCaseAndKeepsBothSpellings",
+                                 {{LIT_SORTASCENDING, "beta"},
+                                  {LIT_SORTASCENDING, "Gamma"},
+                                  {LIT_SORTASCENDING, "alpha"},
+                                  {LIT_SORTASCENDING, "Alpha"}},
+                                 {"Alpha", "alpha", "beta", "Gamma"}},
+                      InsertCase{"SortedReadsCodePage850",
+                                 {{LIT_SORTASCENDING,
+                                   "\x9a"
+                                   "ber"},  // "Über" in code page 850
+                                  {LIT_SORTASCENDING, "Zebra"},
+                                  {LIT_SORTASCENDING, "Apfel"}},
+                                 {"Apfel", "Zebra",
+                                  "\x9a"
+                                  "ber"}},
+                      InsertCase{
+                          "AtAnIndex", {{LIT_END, "b"}, {0, "a"}, {1, "m"}}, {"a", "m", "b"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ControlsTest, QuerySelectionWalksTheSelectedItemsOfAMultipleSelectionList) {
+    const HWND list = MakeList(LS_MULTIPLESEL);
+    for (const char* text : {"a", "b", "c", "d", "e"}) {
+        WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(text));
+    }
+    for (USHORT index : {1, 3, 4}) {
+        WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(index), MPFROMSHORT(TRUE));
+    }
+    std::vector<SHORT> selected;
+    SHORT index = LIT_FIRST;
+    while ((index = ShortOf(WinSendMsg(list, LM_QUERYSELECTION,
+                                       MPFROMSHORT(static_cast<USHORT>(index)), nullptr))) !=
+           LIT_NONE) {
+        selected.push_back(index);
+    }
+    EXPECT_EQ(selected, (std::vector<SHORT>{1, 3, 4}));
+
+    WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(3), MPFROMSHORT(FALSE));
+    EXPECT_EQ(ShortOf(WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(1), nullptr)), 4);
+    WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_NONE)), MPFROMSHORT(FALSE));
+    EXPECT_EQ(ShortOf(WinSendMsg(list, LM_QUERYSELECTION,
+                                 MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), nullptr)),
+              LIT_NONE);
+}
+
+TEST_F(ControlsTest, SelectItemNotifiesTheOwnerBeforeItReturns) {
+    const HWND list = MakeList(0);
+    WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP("eins"));
+    WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP("zwei"));
+    static SHORT selectedWhenNotified;
+    selectedWhenNotified = -99;
+    Handle([](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+        if (msg == WM_CONTROL) {
+            selectedWhenNotified = static_cast<SHORT>(
+                SHORT1FROMMR(WinSendMsg(static_cast<HWND>(LONGFROMMP(mp2)), LM_QUERYSELECTION,
+                                        MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), nullptr)));
+        }
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    });
+
+    WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(1), MPFROMSHORT(TRUE));
+    const std::vector<Received> notes = ReceivedOf(WM_CONTROL);  // no pumping: already there
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].mp1, LONGFROMMP(MPFROM2SHORT(kListId, LN_SELECT)));
+    EXPECT_EQ(notes[0].mp2, static_cast<ULONG>(list));
+    EXPECT_EQ(selectedWhenNotified, 1);
+
+    WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(1), MPFROMSHORT(TRUE));  // no change
+    EXPECT_EQ(ReceivedOf(WM_CONTROL).size(), 1u);
+    WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE));  // single: moves
+    EXPECT_EQ(selectedWhenNotified, 0);
+}
+
+TEST_F(ControlsTest, ItemTextsAreReadWholeOrCutToTheBuffer) {
+    const HWND list = MakeList(LS_MULTIPLESEL);
+    const std::string longPath = "neu : c:\\" + std::string(400, 'x');
+    WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)),
+               MPFROMP(longPath.c_str()));
+    EXPECT_EQ(WinQueryLboxItemText(list, 0), longPath);
+    EXPECT_EQ(ShortOf(WinSendMsg(list, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(0), nullptr)),
+              static_cast<SHORT>(longPath.size()));
+    char buffer[260];
+    EXPECT_EQ(
+        LONGFROMMR(WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(0, sizeof buffer), buffer)),
+        259u);
+    EXPECT_EQ(std::string(buffer), longPath.substr(0, 259));
+    EXPECT_EQ(ShortOf(WinSendMsg(list, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(5), nullptr)),
+              LIT_ERROR);
+}
+
+TEST_F(ControlsTest, DeleteItemAndDeleteAllEmptyTheList) {
+    const HWND list = MakeList(0);
+    for (const char* text : {"a", "b", "c"}) {
+        WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(text));
+    }
+    EXPECT_EQ(ShortOf(WinSendMsg(list, LM_DELETEITEM, MPFROMSHORT(1), nullptr)), 2);
+    EXPECT_EQ(Items(list), (std::vector<std::string>{"a", "c"}));
+    WinSendMsg(list, LM_DELETEALL, nullptr, nullptr);
+    EXPECT_TRUE(Items(list).empty());
+    EXPECT_TRUE(ReceivedOf(WM_CONTROL).empty());  // deleting notifies nobody
+}
+
+TEST_F(ControlsTest, AutoCheckBoxTogglesAndNotifiesPlainCheckBoxOnlyNotifies) {
+    const HWND automatic =
+        MakeChild(page_, WC_BUTTON, "~Schnellsuche", WS_VISIBLE | BS_AUTOSIZE | BS_AUTOCHECKBOX, 10,
+                  10, -1, -1, 1013);
+    const HWND plain =
+        MakeChild(page_, WC_BUTTON, "Backup", WS_VISIBLE | BS_CHECKBOX, 10, 40, 80, 20, 1042);
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(automatic, BM_SETCHECK, MPFROMSHORT(1), nullptr)), 0);
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(automatic, BM_QUERYCHECK, nullptr, nullptr)), 1);
+    EXPECT_TRUE(ReceivedOf(WM_CONTROL).empty());  // setting the state is no click
+
+    WinSendMsg(automatic, BM_CLICK, nullptr, nullptr);
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(automatic, BM_QUERYCHECK, nullptr, nullptr)), 0);
+    WinSendMsg(plain, BM_CLICK, nullptr, nullptr);
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(plain, BM_QUERYCHECK, nullptr, nullptr)), 0);
+
+    const std::vector<Received> clicks = ReceivedOf(WM_CONTROL);
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[0].mp1, LONGFROMMP(MPFROM2SHORT(1013, BN_CLICKED)));
+    EXPECT_EQ(clicks[1].mp1, LONGFROMMP(MPFROM2SHORT(1042, BN_CLICKED)));
+    SWP position;
+    WinQueryWindowPos(automatic, &position);
+    EXPECT_GT(position.cx, 0);  // autosized to its label
+    EXPECT_EQ(WinQueryWindowText(automatic), "~Schnellsuche");
+}
+
+TEST_F(ControlsTest, PushButtonPostsItsCommandToTheOwner) {
+    const HWND button = MakeChild(page_, WC_BUTTON, "System sichern", WS_VISIBLE | BS_PUSHBUTTON,
+                                  20, 20, 120, 30, 1010);
+    WinSendMsg(button, BM_CLICK, nullptr, nullptr);
+    EXPECT_TRUE(ReceivedOf(WM_COMMAND).empty());  // posted, not sent
+    Pump();
+    const std::vector<Received> commands = ReceivedOf(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].hwnd, page_);
+    EXPECT_EQ(commands[0].mp1, 1010u);
+    EXPECT_EQ(SHORT1FROMMP(MPFROMLONG(commands[0].mp2)), CMDSRC_PUSHBUTTON);
+
+    WinEnableWindow(button, FALSE);
+    EXPECT_FALSE(WinIsWindowEnabled(button));
+    WinSendMsg(button, BM_CLICK, nullptr, nullptr);
+    Pump();
+    EXPECT_EQ(ReceivedOf(WM_COMMAND).size(), 1u);  // a disabled button does nothing
+}
+
+TEST_F(ControlsTest, StaticTextShowsItsBytesDecoded) {
+    const HWND text =
+        MakeChild(page_, WC_STATIC, "", WS_VISIBLE | SS_TEXT | DT_CENTER, 10, 10, 200, 20, 1005);
+    WinSetWindowText(text, "L\x94schen beendet !");
+    const auto* label = qobject_cast<QLabel*>(pm::FindWindow(text)->widget);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Löschen beendet !"));
+    EXPECT_TRUE(label->alignment() & Qt::AlignHCenter);
+}
+
+class FrameTest : public PmTest {
+  protected:
+    void SetUp() override {
+        PmTest::SetUp();
+        WinRegisterMenu(
+            256, {{"~Datei", 256, MIS_TEXT, 0, {{"Programm ~beenden", 501, MIS_TEXT, 0, {}}}},
+                  {"~Aktionen",
+                   260,
+                   MIS_TEXT,
+                   0,
+                   {{"~System sichern", 504, MIS_TEXT, 0, {}},
+                    {"", 65535, MIS_SEPARATOR, MIA_DISABLED, {}},
+                    {"Programm ~l\xc3\xb6schen", 502, MIS_TEXT, 0, {}}}}});
+        ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER;
+        frame_ = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, kClass, "Quorin Nuvel 0.99", 0, 0, 256,
+                                    &client_);
+        ASSERT_NE(frame_, NULLHANDLE);
+        menu_ = WinWindowFromID(frame_, FID_MENU);
+        ASSERT_NE(menu_, NULLHANDLE);
+        WinSetWindowPos(frame_, HWND_TOP, 100, 100, 500, 350, SWP_SIZE | SWP_MOVE | SWP_SHOW);
+    }
+
+    QAction* ActionOf(USHORT id) {
+        for (QAction* action : pm::FindWindow(menu_)->widget->findChildren<QAction*>()) {
+            if (action->data().toUInt() == id) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+
+    HWND frame_ = NULLHANDLE;
+    HWND client_ = NULLHANDLE;
+    HWND menu_ = NULLHANDLE;
+};
+
+TEST_F(FrameTest, ClientFillsTheFrameBelowTheMenu) {
+    EXPECT_EQ(WinWindowFromID(frame_, FID_CLIENT), client_);
+    SWP client, menu;
+    WinQueryWindowPos(client_, &client);
+    WinQueryWindowPos(menu_, &menu);
+    EXPECT_EQ(client.y, 0);
+    EXPECT_EQ(client.cx, 500);
+    EXPECT_EQ(client.cy + menu.cy, 350);
+    EXPECT_EQ(menu.y, client.cy);
+    EXPECT_EQ(WinQueryWindowText(frame_), "Quorin Nuvel 0.99");
+}
+
+TEST_F(FrameTest, MenuAttributesDisableAndEnableItems) {
+    const MPARAM disable = MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED);
+    EXPECT_TRUE(LONGFROMMR(WinSendMsg(menu_, MM_SETITEMATTR, MPFROM2SHORT(502, TRUE), disable)));
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(menu_, MM_QUERYITEMATTR, MPFROM2SHORT(502, TRUE),
+                                      MPFROMSHORT(MIA_DISABLED))),
+              MIA_DISABLED);
+    EXPECT_FALSE(ActionOf(502)->isEnabled());
+    EXPECT_TRUE(ActionOf(504)->isEnabled());
+
+    WinSendMsg(menu_, MM_SETITEMATTR, MPFROM2SHORT(502, TRUE), MPFROM2SHORT(MIA_DISABLED, 0));
+    EXPECT_TRUE(ActionOf(502)->isEnabled());
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(menu_, MM_QUERYITEMATTR, MPFROM2SHORT(65535, TRUE),
+                                      MPFROMSHORT(MIA_DISABLED))),
+              MIA_DISABLED);  // the separator
+    // Without "include submenus" only the action bar's own items are found.
+    EXPECT_FALSE(LONGFROMMR(WinSendMsg(menu_, MM_SETITEMATTR, MPFROM2SHORT(502, FALSE), disable)));
+    EXPECT_FALSE(LONGFROMMR(WinSendMsg(menu_, MM_SETITEMATTR, MPFROM2SHORT(999, TRUE), disable)));
+
+    char text[64];
+    WinSendMsg(menu_, MM_QUERYITEMTEXT, MPFROM2SHORT(502, sizeof text), text);
+    EXPECT_STREQ(text, "Programm ~l\xc3\xb6schen");
+    EXPECT_EQ(ActionOf(502)->text(), QStringLiteral("Programm &löschen"));
+}
+
+TEST_F(FrameTest, ChosenMenuItemReachesTheClientAsCommand) {
+    ActionOf(504)->trigger();
+    Pump();
+    const std::vector<Received> commands = ReceivedOf(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].hwnd, client_);
+    EXPECT_EQ(commands[0].mp1, 504u);
+    EXPECT_EQ(SHORT1FROMMP(MPFROMLONG(commands[0].mp2)), CMDSRC_MENU);
+}
+
+TEST_F(FrameTest, ClosingTheFrameAsksTheClientWhoseDefaultEndsTheLoop) {
+    pm::FindWindow(frame_)->widget->close();
+    QMSG qmsg;
+    EXPECT_FALSE(WinGetMsg(hab_, &qmsg, NULLHANDLE, 0, 0));
+    EXPECT_EQ(qmsg.msg, WM_QUIT);
+    ASSERT_EQ(ReceivedOf(WM_CLOSE).size(), 1u);
+    EXPECT_EQ(ReceivedOf(WM_CLOSE).front().hwnd, client_);
+    EXPECT_TRUE(WinIsWindow(hab_, frame_));  // closing destroys nothing by itself
+}
+
+TEST_F(FrameTest, MissingMenuTemplateFailsTheFrame) {
+    ULONG flags = FCF_TITLEBAR | FCF_MENU;
+    HWND client = NULLHANDLE;
+    EXPECT_EQ(WinCreateStdWindow(HWND_DESKTOP, 0, &flags, kClass, "x", 0, 0, 4711, &client),
+              NULLHANDLE);
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// The help manager: finding and reading the library, its panels, index and contents.
+#include <QTextBrowser>
+#include <filesystem>
+#include <fstream>
+
+#include "PmFixture.h"
+#include "platform/dos/Machine.h"
+#include "platform/pm/Help.h"
+#include "platform/pm/detail/HelpLibrary.h"
+#include "platform/pm/detail/WindowRecord.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kLibrary =
+    "<!-- Quorin help -->\n"
+    "<panel id=\"10003\" title=\"Allgemeine Vorgehensweise\">"
+    "<p>Erst sichern, dann installieren.</p></panel>\n"
+    "<panel id=\"10001\" title=\"Erweiterte Hilfe\" name=\"extended\">"
+    "<p>Siehe <a href=\"#10003\">Vorgehensweise</a>.</p></panel>\n";
+
+class HelpTest : public PmTest {
+  protected:
+    void SetUp() override {
+        PmTest::SetUp();
+        root_ = fs::temp_directory_path() /
+                ("pm-help-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                 "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        fs::create_directories(root_ / "QUORIN");
+        std::ofstream(root_ / "CONFIG.SYS") << "";
+        BootMachine(MachineConfig{{DriveMapping{'C', root_.string(), "HPFS", false}}, 'C'});
+        WinSetHelpPath("C:\\QUORIN");
+    }
+
+    void TearDown() override {
+        PmTest::TearDown();
+        fs::remove_all(root_);
+    }
+
+    void WriteLibrary(std::string_view bytes) {
+        std::ofstream(root_ / "QUORIN" / "Quorin.HLP", std::ios::binary) << bytes;
+    }
+
+    HWND Create(HELPINIT& init) {
+        init.pszHelpWindowTitle = "Quorin Nuvel Hilfe";
+        init.pszHelpLibraryName = "Quorin.HLP";
+        return WinCreateHelpInstance(hab_, &init);
+    }
+
+    QString Shown(HWND help) {
+        const auto* browser = pm::FindWindow(help)->widget->findChild<QTextBrowser*>();
+        return browser != nullptr ? browser->toPlainText() : QString();
+    }
+
+    fs::path root_;
+};
+
+TEST_F(HelpTest, MissingLibraryFailsTheInstance) {
+    HELPINIT init;
+    EXPECT_EQ(Create(init), NULLHANDLE);
+    EXPECT_EQ(init.ulReturnCode, HMERR_OPEN_LIB_FILE);
+}
+
+TEST_F(HelpTest, BrokenLibraryFailsTheInstance) {
+    WriteLibrary("<panel id=\"1\" title=\"offen\"><p>kein Ende");
+    HELPINIT init;
+    EXPECT_EQ(Create(init), NULLHANDLE);
+    EXPECT_EQ(init.ulReturnCode, HMERR_INVALID_LIB_FILE);
+}
+
+TEST_F(HelpTest, UnregisteredHelpTableFailsTheInstance) {
+    WriteLibrary(kLibrary);
+    HELPINIT init;
+    init.phtHelpTable = PMHELPTABLEFROMID(4711);
+    EXPECT_EQ(Create(init), NULLHANDLE);
+    EXPECT_EQ(init.ulReturnCode, HMERR_HELPTABLE_UNDEFINE);
+}
+
+TEST_F(HelpTest, PanelsIndexAndContentsAreShown) {
+    WriteLibrary(kLibrary);
+    WinRegisterHelpTable(9999, {{256, 10000, 10001}});
+    WinRegisterHelpSubTable(10000, {{508, 10003}});
+    HELPINIT init;
+    init.phtHelpTable = PMHELPTABLEFROMID(9999);
+    const HWND help = Create(init);
+    ASSERT_NE(help, NULLHANDLE);
+    EXPECT_EQ(init.ulReturnCode, 0u);
+
+    EXPECT_EQ(WinSendMsg(help, HM_DISPLAY_HELP, MPFROMSHORT(10003), MPFROMSHORT(HM_RESOURCEID)),
+              nullptr);
+    EXPECT_TRUE(Shown(help).contains(QStringLiteral("Erst sichern, dann installieren.")));
+    EXPECT_EQ(LONGFROMMR(
+                  WinSendMsg(help, HM_DISPLAY_HELP, MPFROMSHORT(4711), MPFROMSHORT(HM_RESOURCEID))),
+              HMERR_PANEL_NOT_FOUND);
+
+    WinSendMsg(help, HM_DISPLAY_HELP, MPFROMP("extended"), MPFROMSHORT(HM_PANELNAME));
+    EXPECT_TRUE(Shown(help).startsWith(QStringLiteral("Erweiterte Hilfe")));
+
+    WinSendMsg(help, HM_HELP_INDEX, nullptr, nullptr);  // sorted by title
+    EXPECT_LT(Shown(help).indexOf("Allgemeine"), Shown(help).indexOf("Erweiterte"));
+    WinSendMsg(help, HM_HELP_CONTENTS, nullptr, nullptr);  // library order
+    EXPECT_LT(Shown(help).indexOf("Allgemeine"), Shown(help).indexOf("Erweiterte"));
+    WinSendMsg(help, HM_DISPLAY_HELP, nullptr, nullptr);  // the manager's own panel
+    EXPECT_TRUE(Shown(help).startsWith(QStringLiteral("Verwenden der Hilfefunktion")));
+
+    ULONG flags = FCF_TITLEBAR;
+    HWND client = NULLHANDLE;
+    const HWND frame =
+        WinCreateStdWindow(HWND_DESKTOP, 0, &flags, kClass, "Quorin", 0, 0, 256, &client);
+    EXPECT_TRUE(WinAssociateHelpInstance(help, frame));
+    EXPECT_EQ(WinSendMsg(help, HM_EXT_HELP, nullptr, nullptr), nullptr);
+    EXPECT_TRUE(Shown(help).startsWith(QStringLiteral("Erweiterte Hilfe")));
+    EXPECT_TRUE(WinDestroyHelpInstance(help));
+    EXPECT_FALSE(WinIsWindow(hab_, help));
+}
+
+struct LibraryCase {
+    const char* name;
+    std::string text;
+    bool valid;
+};
+
+class HelpLibraryTest : public ::testing::TestWithParam<LibraryCase> {};
+
+TEST_P(HelpLibraryTest, OnlyWellFormedLibrariesAreRead) {
+    EXPECT_EQ(pm::ParseHelpLibrary(GetParam().text).has_value(), GetParam().valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Libraries, HelpLibraryTest,
+    ::testing::Values(
+        LibraryCase{"TwoPanels", kLibrary, true}, LibraryCase{"Empty", "  \n", false},
+        LibraryCase{"TextOutsidePanels", "Hallo <panel id=\"1\" title=\"a\"></panel>", false},
+        LibraryCase{"UnclosedComment", "<!-- <panel id=\"1\" title=\"a\"></panel>", false},
+        LibraryCase{"NoId", "<panel title=\"a\"></panel>", false},
+        LibraryCase{"IdNotANumber", "<panel id=\"x1\" title=\"a\"></panel>", false},
+        LibraryCase{"IdTwice",
+                    "<panel id=\"1\" title=\"a\"></panel><panel id=\"1\" title=\"b\"></panel>",
+                    false},
+        LibraryCase{"NotUtf8", "<panel id=\"1\" title=\"\x94\"></panel>", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
