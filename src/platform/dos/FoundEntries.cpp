@@ -15,10 +15,6 @@
 
 namespace {
 
-bool IsSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-
 bool HasWildcard(std::string_view name) {
     return name.find_first_of("*?") != std::string_view::npos;
 }
@@ -169,7 +165,7 @@ bool MatchesPattern(std::string_view pattern, std::string_view name) {
 
 APIRET FindEntries(std::string_view pattern, ULONG mask, FoundEntries& found) {
     std::size_t split = pattern.size();
-    while (split > 0 && !IsSeparator(pattern[split - 1]))
+    while (split > 0 && !IsPathSeparator(pattern[split - 1]))
         --split;
     if (split == 0 && pattern.size() >= 2 && pattern[1] == ':')
         split = 2;  // "c:*"

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,20 +19,16 @@
 
 namespace {
 
-bool IsSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-
 // The components of a path with "." dropped and ".." taken back lexically, never above the
 // start: this is what keeps "c:\..\..\etc" on drive C:.
 std::vector<std::string_view> Components(std::string_view path) {
     std::vector<std::string_view> components;
     std::size_t i = 0;
     while (i < path.size()) {
-        while (i < path.size() && IsSeparator(path[i]))
+        while (i < path.size() && IsPathSeparator(path[i]))
             ++i;
         const std::size_t start = i;
-        while (i < path.size() && !IsSeparator(path[i]))
+        while (i < path.size() && !IsPathSeparator(path[i]))
             ++i;
         const std::string_view component = path.substr(start, i - start);
         if (component.empty() || component == ".")
@@ -137,7 +134,7 @@ APIRET ResolveLocation(const BootedMachine& machine, std::string_view os2Path,
         if (drive == nullptr)
             return ERROR_INVALID_DRIVE;
         rest.remove_prefix(2);
-    } else if (!os2Path.empty() && IsSeparator(os2Path.front())) {
+    } else if (!os2Path.empty() && IsPathSeparator(os2Path.front())) {
         drive = CurrentDrive(machine.config);
         if (drive == nullptr)
             return ERROR_INVALID_DRIVE;

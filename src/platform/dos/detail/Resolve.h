@@ -20,6 +20,11 @@ APIRET ResolveLocation(std::string_view os2Path, HostLocation& location);
 APIRET ResolveLocation(const BootedMachine& machine, std::string_view os2Path,
                        HostLocation& location);
 
+// '\\' and '/' both separate the components of an OS/2 path.
+inline bool IsPathSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
 std::string HostJoin(std::string_view folder, std::string_view name);
 std::string_view HostParent(std::string_view hostPath);
 std::string_view HostBaseName(std::string_view hostPath);
