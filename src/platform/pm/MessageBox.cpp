@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
+#include <future>
 #include <mutex>
 
 #include "platform/pm/Controls.h"
@@ -127,11 +128,17 @@ ULONG ShowDefault(const MessageBoxRequest& request) {
     if (pm::OnGuiThread()) {
         return ShowQtBox(request);
     }
-    ULONG answer = MBID_ERROR;  // a worker's box: the GUI thread shows it while the worker waits
+    // A worker's box: the GUI thread shows it while the worker waits for the answer.
+    auto answer = std::make_shared<std::promise<ULONG>>();
+    std::future<ULONG> chosen = answer->get_future();
     QMetaObject::invokeMethod(
-        application, [&request, &answer] { answer = ShowQtBox(request); },
-        Qt::BlockingQueuedConnection);
-    return answer;
+        application, [answer, request] { answer->set_value(ShowQtBox(request)); },
+        Qt::QueuedConnection);
+    try {
+        return chosen.get();
+    } catch (const std::future_error&) {
+        return MBID_ERROR;  // the application went away before it showed the box
+    }
 }
 
 ULONG Present(MessageBoxRequest request) {
