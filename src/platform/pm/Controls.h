@@ -110,7 +110,8 @@ constexpr USHORT LN_ENTER = 5;
 // The whole text of a list item, however long; empty for an invalid index. Any thread.
 std::string WinQueryLboxItemText(HWND listBox, SHORT index);
 
-// ---- Notebook (WC_NOTEBOOK). Major tabs stand on the right (or where BKS_MAJORTAB* says); a page
+// ---- Notebook (WC_NOTEBOOK). Major tabs stand on the right (the other BKS_MAJORTAB* sides are
+// accepted and shown on the right too), the pages behind at the bottom right; a page
 // without BKA_MAJOR has no tab and belongs to the tab before it, reached with the page-turn
 // buttons (previous / next arrows) beside the status line. The status line shows the top page's
 // status text when the page has BKA_STATUSTEXTON. A page window associated with a BKA_AUTOPAGESIZE

@@ -31,7 +31,8 @@ struct DLGTITEM {
 };
 
 // A dialog template: the frame (title, frame style FS_*, frame flags FCF_*, window style WS_*,
-// position relative to the owner's bottom left and size in dialog units) and its controls.
+// position and size in dialog units) and its controls. The dialog is shown centred over its
+// owner's window (over the screen without an owner); the template's x and y are kept only.
 struct DLGTEMPLATE {
     std::string title;
     ULONG id = 0;
