@@ -25,7 +25,7 @@ test: deps
 
 run: deps
 	$(MAKE) build
-	$(BUILD)/bin/quorin
+	tools/run-quorin.sh $(BUILD)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

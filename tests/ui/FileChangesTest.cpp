@@ -1,0 +1,159 @@
+// Loading the result files into the lists of the result pages: DIFFDATA.DAT on
+// WMU_LOAD_FILE_CHANGES, CONFIG.DIF when the start-up check asks for it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "UiSession.h"
+#include "core/Notifications.h"
+#include "platform/pm/Controls.h"
+#include "platform/pm/Messages.h"
+#include "ui/ProgramState.h"
+#include "ui/ResultPages.h"
+
+namespace {
+
+// One DIFFDATA.DAT record: kind, 32-bit length (path + its zero), path, zero.
+std::string Record(char kind, const std::string& path) {
+    const std::uint32_t length = static_cast<std::uint32_t>(path.size() + 1);
+    std::string record(1, kind);
+    for (int i = 0; i < 4; ++i) {
+        record += static_cast<char>((length >> (8 * i)) & 0xFF);
+    }
+    return record + path + '\0';
+}
+
+std::string WithLength(char kind, std::uint32_t length, const std::string& rest) {
+    std::string record(1, kind);
+    for (int i = 0; i < 4; ++i) {
+        record += static_cast<char>((length >> (8 * i)) & 0xFF);
+    }
+    return record + rest;
+}
+
+class FileChangesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(session.Start(), 0);
+        session.Pump();
+        boxesBefore = session.Boxes().size();
+    }
+
+    std::vector<std::string> LoadFileChangesFrom(const std::string& bytes) {
+        session.machine().WriteHostFile("C:\\QUORIN\\DIFFDATA.DAT", bytes);
+        EnsureFilePage();
+        WinSendMsg(Program().windows.mainClient, WMU_LOAD_FILE_CHANGES, nullptr, nullptr);
+        return ListItems(Program().windows.filePage.list);
+    }
+
+    std::size_t NewBoxCount() { return session.Boxes().size() - boxesBefore; }
+
+    UiSession session;
+    std::size_t boxesBefore = 0;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(FileChangesTest, CompleteRecordsBecomeLinesAndDamageEndsTheListQuietly) {
+    const std::string longPath = "c:\\" + std::string(400, 'l');
+    const struct {
+        const char* name;
+        std::string bytes;
+        Lines expected;
+    } cases[] = {
+        {"empty file", "", {}},
+        {"new and removed entries",
+         Record('n', "c:\\new") + Record('d', "c:\\old") + Record('x', "c:\\other"),
+         {"neu : c:\\new", "gelöscht : c:\\old", "gelöscht : c:\\other"}},
+        {"a path longer than 260 bytes is shown whole",
+         Record('n', longPath),
+         {"neu : " + longPath}},
+        {"first record of length 0", WithLength('n', 0, "") + Record('n', "c:\\a"), {}},
+        {"last record cut short",
+         Record('n', "c:\\a") + Record('n', "c:\\bcd").substr(0, 8),
+         {"neu : c:\\a"}},
+        {"a kind byte alone at the end", Record('n', "c:\\a") + "n", {"neu : c:\\a"}},
+        {"a length field cut short",
+         Record('d', "c:\\a") + std::string("n\x05\x00", 3),
+         {"gelöscht : c:\\a"}},
+        {"an absurd length",
+         Record('n', "c:\\a") + WithLength('n', 0x7FFFFFFF, "c:\\b") + Record('n', "c:\\c"),
+         {"neu : c:\\a"}},
+        {"just over the longest path", WithLength('n', 65537, std::string(65537, 'p')), {}},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        WinSendMsg(Program().windows.filePage.list, LM_DELETEALL, nullptr, nullptr);
+        EXPECT_EQ(LoadFileChangesFrom(entry.bytes), entry.expected);
+    }
+    EXPECT_EQ(NewBoxCount(), 0u);
+}
+
+TEST_F(FileChangesTest, LinesAreAddedToWhatTheListAlreadyHolds) {
+    EnsureFilePage();
+    AppendListLine(Program().windows.filePage.list, "neu : c:\\earlier");
+    EXPECT_EQ(LoadFileChangesFrom(Record('n', "c:\\later")),
+              (Lines{"neu : c:\\earlier", "neu : c:\\later"}));
+}
+
+TEST_F(FileChangesTest, AMissingFileIsReportedAndLeavesTheListAsItWas) {
+    EnsureFilePage();
+    AppendListLine(Program().windows.filePage.list, "neu : c:\\kept");
+    WinSendMsg(Program().windows.mainClient, WMU_LOAD_FILE_CHANGES, nullptr, nullptr);
+    EXPECT_EQ(ListItems(Program().windows.filePage.list), Lines{"neu : c:\\kept"});
+    const std::vector<MessageBoxRequest> boxes = session.Boxes();
+    ASSERT_EQ(NewBoxCount(), 1u);
+    const MessageBoxRequest& box = boxes.back();
+    EXPECT_EQ(box.text, "Folgende Datei kann nicht geöffnet werden : C:\\QUORIN\\diffdata.dat");
+    EXPECT_EQ(box.caption, "QuorinNuvel");
+    EXPECT_EQ(box.style, 64u);
+    EXPECT_EQ(box.parent, HWND_DESKTOP);
+    EXPECT_EQ(box.owner, Program().windows.mainClient);
+    EXPECT_EQ(box.windowId, 0u);
+}
+
+TEST_F(FileChangesTest, ConfigChangesShowEveryNonEmptyLineInFileOrder) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        Lines expected;
+    } cases[] = {
+        {"three lines",
+         std::string("SET A=1\0SET B=2\0LIBPATH=.\0", 26),
+         {"SET A=1", "SET B=2", "LIBPATH=."}},
+        {"empty file", "", {}},
+        {"two zero bytes in a row",
+         std::string("SET A=1\0\0SET B=2\0", 17),
+         {"SET A=1", "SET B=2"}},
+        {"a last line without its zero",
+         std::string("SET A=1\0REM last", 16),
+         {"SET A=1", "REM last"}},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        session.machine().WriteHostFile("C:\\QUORIN\\CONFIG.DIF", entry.bytes);
+        WinSendMsg(Program().windows.configPage.list, LM_DELETEALL, nullptr, nullptr);
+        LoadConfigChanges();
+        EXPECT_EQ(ListItems(Program().windows.configPage.list), entry.expected);
+    }
+    EXPECT_EQ(NotebookTabs(), (Lines{"Hauptseite", "Optionen", "", "Config.Sys"}));
+}
+
+TEST_F(FileChangesTest, AMissingConfigDifMakesThePageWithoutAMessage) {
+    LoadConfigChanges();
+    EXPECT_TRUE(Program().windows.configPage.exists);
+    EXPECT_TRUE(ListItems(Program().windows.configPage.list).empty());
+    EXPECT_EQ(NewBoxCount(), 0u);
+}
+
+TEST_F(FileChangesTest, EachResultPageIsMadeOnceAndInTheOrderAsked) {
+    EXPECT_EQ(EnsureConfigPage(), 1);
+    EXPECT_EQ(EnsureFilePage(), 1);
+    EXPECT_EQ(EnsureConfigPage(), 1);
+    EXPECT_EQ(EnsureFilePage(), 1);
+    EXPECT_EQ(NotebookTabs(), (Lines{"Hauptseite", "Optionen", "", "Config.Sys", "Dateisystem"}));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// Quorin started on a fixture machine: QUORIN.INI in the current directory and the program
+// directory, empty live profiles, the help file in C:\QUORIN and a scripted presenter recording
+// every message box. The session shuts the program down if the test has not.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FixtureMachine.h"
+#include "ScriptedPresenter.h"
+#include "platform/pm/Types.h"
+
+struct UiSessionSetup {
+    bool settingsFiles = true;                 // QUORIN.INI as an installation leaves it
+    std::optional<std::string> helpLibrary{};  // Quorin.HLP's bytes; nothing: the program's own
+    bool helpFile = true;                      // false: no Quorin.HLP at all
+};
+
+class UiSession {
+  public:
+    explicit UiSession(UiSessionSetup setup = {});
+    ~UiSession();
+    UiSession(const UiSession&) = delete;
+    UiSession& operator=(const UiSession&) = delete;
+
+    // The start-up sequence; its result.
+    int Start();
+    // The shutdown sequence (options written, windows destroyed) when the program runs; its
+    // result.
+    int ShutDown();
+
+    // Handles every message that is waiting; true when WM_QUIT was among them.
+    bool Pump();
+
+    FixtureMachine& machine() { return machine_; }
+    // Every message box shown so far, in order.
+    std::vector<MessageBoxRequest> Boxes() const;
+
+  private:
+    FixtureMachine machine_;
+    ScriptedPresenter script_;
+    ScopedPresenter presenter_{script_};
+    bool running_ = false;
+};
+
+// The program's own help file, as the build has it.
+std::string ProgramHelpLibrary();
+
+// Texts and states read back through the window layer.
+std::string WindowText(HWND window);
+bool MenuItemEnabled(USHORT itemId);
+
+// The tab texts of the notebook's pages, first to last (empty for a page without a tab).
+std::vector<std::string> NotebookTabs();
+// The status text of a page.
+std::string PageStatusText(ULONG pageId);
+// The items of a list box, first to last.
+std::vector<std::string> ListItems(HWND list);
