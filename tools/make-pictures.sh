@@ -18,8 +18,8 @@ raised() { # $1 = text, $2 = point size, $3 = y offset from the centre (negative
 # shellcheck disable=SC2046
 "$convert" -size 335x224 xc:'#cccccc' -font "$font" -gravity center \
     $(raised Quorin 72 -26) $(raised Kelno 60 58) \
-    -colors 256 PNG8:ProductLogo.png
+    -colors 256 -strip PNG8:ProductLogo.png
 
 "$convert" -size 32x32 xc:'#cccccc' -fill '#2f5f9f' -draw 'roundrectangle 1,1 30,30 5,5' \
     -font "$font" -pointsize 24 -fill '#ffffff' -gravity center -annotate +0,+1 Q \
-    -colors 256 PNG8:ProgramIcon.png
+    -colors 256 -strip PNG8:ProgramIcon.png
