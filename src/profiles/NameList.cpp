@@ -25,7 +25,10 @@ NameList ReadNameList(HINI profile, const char* application) {
     }
     std::string list(size, '\0');
     if (!PrfQueryProfileData(profile, application, nullptr, list.data(), &size)) {
-        return {NameListStatus::ReadFailed, {}};
+        // A live profile may lose the application meanwhile: then it simply has no keys.
+        ULONG now = 0;
+        const bool gone = PrfQueryProfileSize(profile, application, nullptr, &now) && now == 0;
+        return gone ? NameList{} : NameList{NameListStatus::ReadFailed, {}};
     }
     list.resize(std::min<std::size_t>(size, list.size()));
     return {NameListStatus::Read, WalkNameList(list)};

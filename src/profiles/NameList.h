@@ -21,5 +21,6 @@ struct NameList {
 };
 
 // Asks the size of the application list (`application` null) or of the application's key list
-// and reads the list whole, in one buffer of that size. An empty list has no names to read.
+// and reads the list whole, in one buffer of that size. An empty list has no names to read, and
+// an application deleted between the two steps has no keys.
 NameList ReadNameList(HINI profile, const char* application);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -34,6 +35,10 @@ LiveProfile liveUser;
 LiveProfile liveSystem;
 
 std::atomic<int> writesBeforeFailure{-1};
+
+std::mutex afterSizeMutex;
+std::function<void(const char*, const char*)> afterSizeHook;
+std::atomic<bool> afterSizeHookSet{false};
 
 bool IsLive(HINI hini) {
     return hini == HINI_USERPROFILE || hini == HINI_SYSTEMPROFILE;
@@ -81,10 +86,30 @@ bool WriteAllowed() {
     return left != 0;
 }
 
+void RunAfterSizeHook(const char* app, const char* key) {
+    if (!afterSizeHookSet) {
+        return;
+    }
+    std::function<void(const char*, const char*)> hook;
+    {
+        std::lock_guard lock(afterSizeMutex);
+        hook = afterSizeHook;
+    }
+    if (hook) {
+        hook(app, key);
+    }
+}
+
 }  // namespace
 
 void PrfFailWritesAfterForTesting(int n) {
     writesBeforeFailure = n;
+}
+
+void PrfAfterQuerySizeForTesting(std::function<void(const char* app, const char* key)> hook) {
+    std::lock_guard lock(afterSizeMutex);
+    afterSizeHookSet = static_cast<bool>(hook);
+    afterSizeHook = std::move(hook);
 }
 
 HINI PrfOpenProfile(HAB /*hab*/, const char* fileName) {
@@ -123,6 +148,7 @@ BOOL PrfQueryProfileSize(HINI hini, const char* app, const char* key, ULONG* siz
     }
     const auto data = profile->Query(app, key);
     *size = data ? static_cast<ULONG>(data->size()) : 0;
+    RunAfterSizeHook(app, key);
     return TRUE;
 }
 
