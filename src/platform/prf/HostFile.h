@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "platform/dos/detail/UniqueFd.h"
 #include "platform/prf/ProfileContents.h"
 
 namespace prf {
@@ -51,14 +52,11 @@ std::optional<FileIdentity> WriteHostFileAtomically(const std::string& path,
 class HostFileLock {
   public:
     explicit HostFileLock(const std::string& path);
-    ~HostFileLock();
-    HostFileLock(const HostFileLock&) = delete;
-    HostFileLock& operator=(const HostFileLock&) = delete;
 
-    bool Held() const { return fd_ >= 0; }
+    bool Held() const { return static_cast<bool>(fd_); }
 
   private:
-    int fd_ = -1;
+    UniqueFd fd_;
 };
 
 }  // namespace prf
