@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Benchmark of the CONFIG.SYS comparison (figures in README.md). Builds a release quorin-cli,
-# writes a CONFIG.SYS of LINES lines and its saved copy with make_config.py, and times
-# `quorin-cli config` with hyperfine (warm cache):
+# Benchmark of the CONFIG.SYS comparison (figures in README.md). Builds quorin-cli as `make` does
+# (RelWithDebInfo), writes a CONFIG.SYS of LINES lines and its saved copy with make_config.py, and
+# times `quorin-cli config` with hyperfine (warm cache):
 #   empty      a CONFIG.SYS of one line against itself: the program's start and end alone
 #   install    LINES saved lines against the same with ADDED lines inserted (ADDED reported)
 #   rewritten  LINES saved lines against LINES other lines (every line reported and printed)
@@ -19,7 +19,7 @@ seed=${SEED:-1}
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorin-config-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target quorin-cli os2ini >/dev/null
 cli=$build/bin/quorin-cli
 os2ini=$build/bin/os2ini
