@@ -15,6 +15,12 @@ std::vector<std::string> WalkNameList(std::string_view list) {
     return names;
 }
 
+bool VanishedFromProfile(HINI profile, const char* application, const char* key) {
+    ULONG size = 0;
+    return application != nullptr && PrfQueryProfileSize(profile, application, key, &size) &&
+           size == 0;
+}
+
 NameList ReadNameList(HINI profile, const char* application) {
     ULONG size = 0;
     if (!PrfQueryProfileSize(profile, application, nullptr, &size)) {
@@ -25,10 +31,9 @@ NameList ReadNameList(HINI profile, const char* application) {
     }
     std::string list(size, '\0');
     if (!PrfQueryProfileData(profile, application, nullptr, list.data(), &size)) {
-        // A live profile may lose the application meanwhile: then it simply has no keys.
-        ULONG now = 0;
-        const bool gone = PrfQueryProfileSize(profile, application, nullptr, &now) && now == 0;
-        return gone ? NameList{} : NameList{NameListStatus::ReadFailed, {}};
+        return VanishedFromProfile(profile, application, nullptr)
+                   ? NameList{}
+                   : NameList{NameListStatus::ReadFailed, {}};
     }
     list.resize(std::min<std::size_t>(size, list.size()));
     return {NameListStatus::Read, WalkNameList(list)};

@@ -20,6 +20,10 @@ struct NameList {
     std::vector<std::string> names;
 };
 
+// True when the application (key null) or the key no longer exists in the profile: another
+// program deleted it after its size was asked, so it is absent rather than unreadable.
+bool VanishedFromProfile(HINI profile, const char* application, const char* key);
+
 // Asks the size of the application list (`application` null) or of the application's key list
 // and reads the list whole, in one buffer of that size. An empty list has no names to read, and
 // an application deleted between the two steps has no keys.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/pm/MessageBox.h"
+#include "profiles/NameList.h"
 
 OpenedProfile::OpenedProfile(HAB hab, const std::string& fileName)
     : handle_(PrfOpenProfile(hab, fileName.c_str())) {}
@@ -39,9 +40,9 @@ ValueRead ReadValue(HINI source, const char* application, const char* key) {
         std::vector<std::byte> bytes(std::size_t{size} + 1);
         ULONG count = size + 1;
         if (!PrfQueryProfileData(source, application, key, bytes.data(), &count)) {
-            ULONG now = 0;
-            const bool gone = PrfQueryProfileSize(source, application, key, &now) && now == 0;
-            return {gone ? ValueStatus::Absent : ValueStatus::ReadFailed, {}};
+            return {VanishedFromProfile(source, application, key) ? ValueStatus::Absent
+                                                                  : ValueStatus::ReadFailed,
+                    {}};
         }
         if (count <= size) {
             bytes.resize(count);
