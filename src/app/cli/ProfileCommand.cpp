@@ -65,8 +65,7 @@ int RunProfileCommand(CliSession& session, const std::vector<std::string>&) {
 }
 
 const CliCommandRegistration kProfileCommand{
-    {"profile", "",
-     "compare the user profile with OS2SAVE.INI, write DIFF.INI, print it as os2ini dump does",
+    {"profile", "", "compare the user profile with OS2SAVE.INI, write and print DIFF.INI",
      RunProfileCommand}};
 
 }  // namespace
