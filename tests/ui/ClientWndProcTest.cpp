@@ -266,6 +266,7 @@ TEST_F(ClientWndProcTest, OtherMessagesGetTheirFixedOrDefaultResults) {
     EXPECT_EQ(LONGFROMMR(WinSendMsg(client, WM_ERASEBACKGROUND, nullptr, nullptr)),
               static_cast<ULONG>(TRUE));
     EXPECT_EQ(LONGFROMMR(WinSendMsg(client, WM_CREATE, nullptr, nullptr)), 0u);
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(client, WM_PAINT, nullptr, nullptr)), 0u);
     EXPECT_EQ(LONGFROMMR(Command(client, 999)), 0u);
     EXPECT_EQ(LONGFROMMR(WinSendMsg(client, WM_USER + 77, nullptr, nullptr)), 0u);
     EXPECT_FALSE(session.Pump());
