@@ -1,4 +1,5 @@
-#include <algorithm>
+#include <string>
+#include <unordered_map>
 
 #include "platform/dos/detail/Ascii.h"
 #include "platform/dos/detail/MachineState.h"
@@ -15,6 +16,13 @@ std::string_view TrimLeft(std::string_view text) {
     return text;
 }
 
+std::string UpperCased(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper)
+        c = AsciiUpper(c);
+    return upper;
+}
+
 std::string_view TrimRight(std::string_view text) {
     while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
@@ -27,6 +35,7 @@ std::vector<std::pair<std::string, std::string>> ParseSetLines(std::string_view 
     // Ctrl-Z ends a DOS-style text file; what follows it is not part of the configuration.
     configSys = configSys.substr(0, configSys.find('\x1a'));
     std::vector<std::pair<std::string, std::string>> variables;
+    std::unordered_map<std::string, std::size_t> indexByName;  // names ignore case
     while (!configSys.empty()) {
         const std::size_t end = configSys.find('\n');
         std::string_view line = configSys.substr(0, end);
@@ -47,13 +56,11 @@ std::vector<std::pair<std::string, std::string>> ParseSetLines(std::string_view 
             continue;
         const std::string_view value = statement.substr(equals + 1);
 
-        auto known = std::find_if(variables.begin(), variables.end(), [name](const auto& variable) {
-            return EqualsIgnoringCase(variable.first, name);
-        });
-        if (known != variables.end()) {
-            known->second = value;
-        } else {
+        const auto [known, isNew] = indexByName.try_emplace(UpperCased(name), variables.size());
+        if (isNew) {
             variables.emplace_back(name, value);
+        } else {
+            variables[known->second].second = value;
         }
     }
     return variables;
