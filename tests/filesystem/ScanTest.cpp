@@ -57,9 +57,10 @@ std::vector<std::string> LinesOf(const WorkerHarness& harness) {
     return lines;
 }
 
-void TakeSnapshot(const ScanJob& job) {
-    WorkerHarness harness;
+// Takes the snapshot that the scan compares with; the harness then holds no notification.
+void TakeSnapshot(WorkerHarness& harness, const ScanJob& job) {
     ASSERT_TRUE(harness.Run(SnapshotFileSystem, job, WMU_SAVE_DONE));
+    harness.notifications.clear();
 }
 
 struct ScanCase {
@@ -81,8 +82,8 @@ TEST_P(ScanCaseTest, RecordsEveryDifferenceAndSendsEachNewEntry) {
         MakeEntry(machine, entry);
     }
     WorkerHarness harness;
-    TakeSnapshot(
-        harness.Job(kProgramDirectory, scan.snapshotMask, 4, scan.snapshotMask == kQuickScanMask));
+    TakeSnapshot(harness, harness.Job(kProgramDirectory, scan.snapshotMask, 4,
+                                      scan.snapshotMask == kQuickScanMask));
     for (const std::string& entry : scan.added) {
         MakeEntry(machine, entry);
     }
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ScanTest, ANewFileIsOneRecordAndOneLineBetweenTheProgressTexts) {
     FixtureMachine machine;
     WorkerHarness harness;
-    TakeSnapshot(harness.Job(kProgramDirectory, kFullScanMask, 4));
+    TakeSnapshot(harness, harness.Job(kProgramDirectory, kFullScanMask, 4));
     MakeEntry(machine, "C:\\NEW.TXT");
     ASSERT_TRUE(harness.Run(ScanForChanges, harness.Job(kProgramDirectory, kFullScanMask, 4),
                             WMU_ANALYSIS_DONE));
@@ -183,7 +184,7 @@ TEST_P(ProgramDirectoryTest, IsLeftOutByItsExactBytes) {
     }
     WorkerHarness harness;
     const ScanJob job = harness.Job(GetParam().directory, kFullScanMask, 0x8);
-    TakeSnapshot(job);
+    TakeSnapshot(harness, job);
     for (const char* entry : {"D:\\tools\\qx\\config.dif", "D:\\tools\\qx2\\new", "D:\\tools\\u"}) {
         MakeEntry(machine, entry);
     }
@@ -212,7 +213,7 @@ TEST(ScanTest, RecordsOfADriveNoLongerWalkedAreReportedRemovedWhereverItStands) 
         MakeEntry(machine, "E:\\e.txt");
         WorkerHarness harness;
         const ScanJob job = harness.Job(kProgramDirectory, kFullScanMask, driveMap);
-        TakeSnapshot(job);
+        TakeSnapshot(harness, job);
         std::filesystem::remove_all(machine.DriveFolder('D'));
         ASSERT_TRUE(harness.Run(ScanForChanges, job, WMU_ANALYSIS_DONE));
         EXPECT_EQ(machine.ReadHostFile(kChanges), ChangeRecord('d', "d:\\d.txt"))
@@ -260,10 +261,10 @@ TEST_P(BadSnapshotTest, StopsTheScanWithOneBox) {
                              WMU_ANALYSIS_DONE));
     const std::vector<RecordedBox> boxes = harness.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, GetParam().text);
-    EXPECT_EQ(boxes[0].caption, "Quorin Kelno");
-    EXPECT_EQ(boxes[0].style, GetParam().style);
-    EXPECT_EQ(boxes[0].owner, harness.window());
+    EXPECT_EQ(boxes[0].request.text, GetParam().text);
+    EXPECT_EQ(boxes[0].request.caption, "Quorin Kelno");
+    EXPECT_EQ(boxes[0].request.style, GetParam().style);
+    EXPECT_EQ(boxes[0].request.owner, harness.window());
 }
 
 const std::string kHeader("\x0A\0\0\0\x04\0\0\0\0\0\0\0", 12);
@@ -291,8 +292,9 @@ TEST(ScanTest, AMissingSnapshotIsReportedWithItsFullPathAndNoChangesFileIsMade) 
                              WMU_ANALYSIS_DONE));
     const std::vector<RecordedBox> boxes = harness.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Folgende Datei kann nicht geöffnet werden : c:\\quorin\\DIRDATA.DAT");
-    EXPECT_EQ(boxes[0].style, 16448u);
+    EXPECT_EQ(boxes[0].request.text,
+              "Folgende Datei kann nicht geöffnet werden : c:\\quorin\\DIRDATA.DAT");
+    EXPECT_EQ(boxes[0].request.style, 16448u);
     EXPECT_FALSE(std::filesystem::exists(machine.HostPath(kChanges)));
     EXPECT_THAT(harness.notifications, IsEmpty());
 }
@@ -306,7 +308,7 @@ TEST(ScanTest, AChangesFileThatCannotBeCreatedIsReportedWithItsFullPath) {
                              WMU_ANALYSIS_DONE));
     const std::vector<RecordedBox> boxes = harness.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text,
+    EXPECT_EQ(boxes[0].request.text,
               "Folgende Datei kann nicht geöffnet werden : c:\\quorin\\diffdata.dat");
 }
 
@@ -324,9 +326,10 @@ TEST(ScanTest, ChangesThatCannotBeWrittenStopTheScanWithoutCompletion) {
     EXPECT_FALSE(done);
     const std::vector<RecordedBox> boxes = harness.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "In folgende Datei kann nicht geschrieben werden : DIFFDATA.DAT");
-    EXPECT_EQ(boxes[0].caption, "Quorin Kelno");
-    EXPECT_EQ(boxes[0].style, 16448u);
+    EXPECT_EQ(boxes[0].request.text,
+              "In folgende Datei kann nicht geschrieben werden : DIFFDATA.DAT");
+    EXPECT_EQ(boxes[0].request.caption, "Quorin Kelno");
+    EXPECT_EQ(boxes[0].request.style, 16448u);
 }
 
 }  // namespace

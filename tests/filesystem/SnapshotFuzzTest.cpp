@@ -94,10 +94,10 @@ TEST(SnapshotFuzzTest, DamagedSnapshotsNeverCrashTheScanNorLeaveHalfRecords) {
         } else {
             ++stopped;
             ASSERT_EQ(boxes.size(), 1u) << "round " << round;
-            EXPECT_TRUE(boxes[0].text ==
+            EXPECT_TRUE(boxes[0].request.text ==
                             "Aus folgender Datei kann nicht gelesen werden : DIRDATA.DAT" ||
-                        boxes[0].text == "Fehler beim Lesen der Datei DIRDATA.DAT")
-                << boxes[0].text;
+                        boxes[0].request.text == "Fehler beim Lesen der Datei DIRDATA.DAT")
+                << boxes[0].request.text;
         }
         const std::string changes = machine.HostPath("C:\\QUORIN\\diffdata.dat");
         if (std::filesystem::exists(changes)) {

@@ -174,10 +174,11 @@ TEST(SnapshotTest, ASnapshotThatCannotBeCreatedIsReportedWithItsFullPath) {
     EXPECT_THAT(harness.notifications, IsEmpty());
     const std::vector<RecordedBox> boxes = harness.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Folgende Datei kann nicht geöffnet werden : C:\\QUORIN\\DIRDATA.DAT");
-    EXPECT_EQ(boxes[0].caption, "Quorin Kelno");
-    EXPECT_EQ(boxes[0].style, 16448u);
-    EXPECT_EQ(boxes[0].owner, harness.window());
+    EXPECT_EQ(boxes[0].request.text,
+              "Folgende Datei kann nicht geöffnet werden : C:\\QUORIN\\DIRDATA.DAT");
+    EXPECT_EQ(boxes[0].request.caption, "Quorin Kelno");
+    EXPECT_EQ(boxes[0].request.style, 16448u);
+    EXPECT_EQ(boxes[0].request.owner, harness.window());
 }
 
 // A snapshot lacking records would later show old files as new, so every write error stops it.
@@ -193,11 +194,12 @@ TEST(SnapshotTest, AHeaderThatCannotBeWrittenStopsTheSnapshot) {
     EXPECT_FALSE(done);
     const std::vector<RecordedBox> boxes = harness.Boxes();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text, "Fehler beim Schreiben in Datei");
-    EXPECT_EQ(boxes[0].caption, "Quorin Kelno");
-    EXPECT_EQ(boxes[0].style, 64u);
-    EXPECT_EQ(boxes[1].text, "In folgende Datei kann nicht geschrieben werden : DIRDATA.DAT");
-    EXPECT_EQ(boxes[1].style, 16448u);
+    EXPECT_EQ(boxes[0].request.text, "Fehler beim Schreiben in Datei");
+    EXPECT_EQ(boxes[0].request.caption, "Quorin Kelno");
+    EXPECT_EQ(boxes[0].request.style, 64u);
+    EXPECT_EQ(boxes[1].request.text,
+              "In folgende Datei kann nicht geschrieben werden : DIRDATA.DAT");
+    EXPECT_EQ(boxes[1].request.style, 16448u);
     EXPECT_THAT(harness.notifications, IsEmpty());
 }
 
@@ -213,8 +215,9 @@ TEST(SnapshotTest, RecordsThatCannotBeWrittenStopTheSnapshotWithoutCompletion) {
     EXPECT_FALSE(done);
     const std::vector<RecordedBox> boxes = harness.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "In folgende Datei kann nicht geschrieben werden : DIRDATA.DAT");
-    EXPECT_EQ(boxes[0].caption, "Quorin Kelno");
+    EXPECT_EQ(boxes[0].request.text,
+              "In folgende Datei kann nicht geschrieben werden : DIRDATA.DAT");
+    EXPECT_EQ(boxes[0].request.caption, "Quorin Kelno");
     EXPECT_EQ(harness.notifications.front(), "status Analysiere Laufwerk c:");
 }
 

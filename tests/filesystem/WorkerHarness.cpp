@@ -8,6 +8,13 @@
 #include "platform/pm/Window.h"
 #include "resources/StringTable.h"
 
+namespace {
+
+// Posted by the worker's thread when the worker has returned: mp1 is the run.
+constexpr ULONG kWorkerEnded = WM_USER + 0x100;
+
+}  // namespace
+
 MRESULT HarnessWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     auto* harness = static_cast<WorkerHarness*>(WinQueryWindowPtr(hwnd, QWP_USER));
     if (harness == nullptr) {
@@ -20,10 +27,11 @@ MRESULT HarnessWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         harness->notifications.push_back("detail " + text());
     } else if (msg == WMU_ADD_LINE && SHORT1FROMMP(mp1) == ID_FILE_LIST) {
         harness->notifications.push_back("line " + text());
+    } else if (msg == kWorkerEnded) {
+        harness->ended_ = LONGFROMMP(mp1) == harness->run_;
     } else if (harness->awaited_ != 0 && msg == harness->awaited_) {
         harness->notifications.push_back("done");
         harness->done_ = true;
-        WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
     } else {
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
@@ -38,15 +46,9 @@ WorkerHarness::WorkerHarness() {
     window_ = WinCreateWindow(HWND_OBJECT, "FileSystemTestWindow", "", 0, 0, 0, 0, 0, NULLHANDLE,
                               HWND_BOTTOM, 0);
     WinSetWindowPtr(window_, QWP_USER, this);
-    previousPresenter_ = WinSetMessageBoxPresenter([this](const MessageBoxRequest& request) {
-        std::lock_guard lock(boxesMutex_);
-        boxes_.push_back({request.text, request.caption, request.style, request.owner});
-        return MBID_OK;
-    });
 }
 
 WorkerHarness::~WorkerHarness() {
-    WinSetMessageBoxPresenter(previousPresenter_);
     WinDestroyWindow(window_);
     WinDestroyMsgQueue(queue_);
     WinTerminate(hab_);
@@ -67,9 +69,14 @@ ScanJob WorkerHarness::Job(std::string_view directory, ULONG findAttributes, ULO
 bool WorkerHarness::Run(void (*worker)(const ScanJob&), const ScanJob& job, ULONG doneMessage) {
     awaited_ = doneMessage;
     done_ = false;
-    std::thread thread(worker, std::cref(job));
+    ended_ = false;
+    const ULONG run = ++run_;
+    std::thread thread([worker, &job, run, window = window_] {
+        worker(job);
+        WinPostMsg(window, kWorkerEnded, MPFROMLONG(run), nullptr);
+    });
     QMSG message;
-    while (WinGetMsg(hab_, &message, NULLHANDLE, 0, 0)) {
+    while (!ended_ && WinGetMsg(hab_, &message, NULLHANDLE, 0, 0)) {
         WinDispatchMsg(hab_, &message);
     }
     thread.join();
@@ -87,8 +94,7 @@ std::vector<std::string> WorkerHarness::StatusAndLines() const {
 }
 
 std::vector<RecordedBox> WorkerHarness::Boxes() const {
-    std::lock_guard lock(boxesMutex_);
-    return boxes_;
+    return script_.Boxes();
 }
 
 namespace {

@@ -2,20 +2,12 @@
 // notifications while the worker runs on a thread of its own; message boxes are recorded.
 #pragma once
 
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ScriptedPresenter.h"
 #include "filesystem/ScanJob.h"
-#include "platform/pm/MessageBox.h"
-
-struct RecordedBox {
-    std::string text;
-    std::string caption;
-    ULONG style = 0;
-    HWND owner = NULLHANDLE;
-};
 
 class WorkerHarness {
   public:
@@ -31,8 +23,8 @@ class WorkerHarness {
     ScanJob Job(std::string_view directory, ULONG findAttributes, ULONG driveMap,
                 ULONG quickscan = 0, USHORT version = 10) const;
 
-    // Starts the worker and handles messages until `doneMessage` came (true) or WM_QUIT ended
-    // the loop (false); the worker thread has ended when this returns.
+    // Runs the worker on a thread of its own and handles messages until it has returned or
+    // WM_QUIT ended the loop; true when `doneMessage` came.
     bool Run(void (*worker)(const ScanJob&), const ScanJob& job, ULONG doneMessage);
 
     // What the window received, in order: "status TEXT", "detail TEXT", "line TEXT" (for
@@ -49,10 +41,11 @@ class WorkerHarness {
     HMQ queue_ = 0;
     HWND window_ = NULLHANDLE;
     ULONG awaited_ = 0;
+    ULONG run_ = 0;
     bool done_ = false;
-    MessageBoxPresenter previousPresenter_;
-    mutable std::mutex boxesMutex_;
-    std::vector<RecordedBox> boxes_;
+    bool ended_ = false;
+    ScriptedPresenter script_;
+    ScopedPresenter presenter_{script_};
 };
 
 // The bytes of one snapshot record, and of one change record of the given kind.

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <thread>
 
 #include "cli/Commands.h"
 #include "cli/ProgressDisplay.h"
@@ -9,6 +10,8 @@
 namespace {
 
 constexpr std::string_view kWindowClass = "QuorinCliWindow";
+// Posted by the worker's thread when the worker has returned: mp1 is the run.
+constexpr ULONG WMU_WORKER_ENDED = WM_USER + 0x100;
 
 }  // namespace
 
@@ -41,13 +44,21 @@ bool CliSession::ReadSettings() {
     return true;
 }
 
-bool CliSession::RunUntil(ULONG doneMessage) {
+bool CliSession::RunWorker(const std::function<void()>& work, ULONG doneMessage) {
     awaited_ = doneMessage;
     done_ = false;
+    ended_ = false;
+    const ULONG run = ++run_;
+    const HWND window = window_;
+    std::thread worker([&work, window, run] {
+        work();
+        WinPostMsg(window, WMU_WORKER_ENDED, MPFROMLONG(run), nullptr);
+    });
     QMSG message;
-    while (WinGetMsg(hab_, &message, NULLHANDLE, 0, 0)) {
+    while (!ended_ && WinGetMsg(hab_, &message, NULLHANDLE, 0, 0)) {
         WinDispatchMsg(hab_, &message);
     }
+    worker.join();
     return done_;
 }
 
@@ -62,9 +73,10 @@ bool CliSession::Handle(ULONG msg, MPARAM mp1, MPARAM mp2) {
             std::puts(static_cast<const char*>(PVOIDFROMMP(mp2)));
             ++linesAdded_;
         }
+    } else if (msg == WMU_WORKER_ENDED) {
+        ended_ = LONGFROMMP(mp1) == run_;
     } else if (msg != 0 && msg == awaited_) {
         done_ = true;
-        WinPostMsg(window_, WM_QUIT, nullptr, nullptr);
     } else {
         return false;
     }

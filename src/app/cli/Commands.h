@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,9 +44,10 @@ class CliSession {
     // The WMU_ADD_LINE lines printed so far.
     std::size_t linesAdded() const { return linesAdded_; }
 
-    // Runs the message loop until `doneMessage` reaches the window (true) or the loop ends on
-    // WM_QUIT (false), as after a fatal error.
-    bool RunUntil(ULONG doneMessage);
+    // Runs `work` on a thread of its own and handles messages until it has ended. True when
+    // `doneMessage` reached the window meanwhile; false when it did not (the worker stopped on
+    // an error) or when WM_QUIT ended the loop (a fatal error).
+    bool RunWorker(const std::function<void()>& work, ULONG doneMessage);
 
   private:
     friend MRESULT CliWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
@@ -58,7 +60,9 @@ class CliSession {
     std::string programDirectory_;
     Options options_;
     ULONG awaited_ = 0;
+    ULONG run_ = 0;  // tells this run's end from that of a run which ended on WM_QUIT
     bool done_ = false;
+    bool ended_ = false;
     std::size_t linesAdded_ = 0;
 };
 

@@ -1,7 +1,5 @@
 // quorin-cli snapshot and scan: the two file-system workers, started with a job filled as the
 // save and find-changes workflows fill theirs.
-#include <functional>
-#include <thread>
 
 #include "cli/Commands.h"
 #include "cli/ProgressDisplay.h"
@@ -12,19 +10,17 @@
 
 namespace {
 
-// Runs the worker on its own thread and the message loop until its completion message came.
-bool RunWorker(CliSession& session, void (*worker)(const ScanJob&), ULONG doneMessage) {
+// Runs the worker with a job filled as the workflows fill theirs; true when it completed.
+bool RunFileSystemWorker(CliSession& session, void (*worker)(const ScanJob&), ULONG doneMessage) {
     const ScanJob job = FillScanJob(session.window(), FindAttributesFor(session.options()),
                                     session.options(), session.programDirectory());
-    std::thread thread(worker, std::cref(job));
-    const bool done = session.RunUntil(doneMessage);
-    thread.join();
+    const bool done = session.RunWorker([&job, worker] { worker(job); }, doneMessage);
     session.progress().Finish();
     return done;
 }
 
 int RunSnapshotCommand(CliSession& session, const std::vector<std::string>&) {
-    if (!RunWorker(session, SnapshotFileSystem, WMU_SAVE_DONE)) {
+    if (!RunFileSystemWorker(session, SnapshotFileSystem, WMU_SAVE_DONE)) {
         return 1;
     }
     session.progress().Line("snapshot done: " + std::to_string(session.progress().directories()) +
@@ -34,7 +30,7 @@ int RunSnapshotCommand(CliSession& session, const std::vector<std::string>&) {
 }
 
 int RunScanCommand(CliSession& session, const std::vector<std::string>&) {
-    if (!RunWorker(session, ScanForChanges, WMU_ANALYSIS_DONE)) {
+    if (!RunFileSystemWorker(session, ScanForChanges, WMU_ANALYSIS_DONE)) {
         return 1;
     }
     session.progress().Line("scan done: " + std::to_string(session.linesAdded()) +
