@@ -1,7 +1,6 @@
 #include "filesystem/DirectoryWalk.h"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 #include "platform/dos/Search.h"
@@ -33,7 +32,15 @@ EntryWalk WalkDirectory(std::string_view directory, ULONG mask) {
 }
 
 void EntryWalk::Descend(std::string path, std::string hostPath, ULONG mask) {
+    // A listing done with lends its buffers to the next one: no allocation per directory.
     Listing listing;
+    if (!spare_.empty()) {
+        listing = std::move(spare_.back());
+        spare_.pop_back();
+        listing.names.clear();
+        listing.entries.clear();
+        listing.next = 0;
+    }
     listing.mask = EndsWithOs2(path) ? kSystemDirectoryMask : mask;
 
     HDIR search = HDIR_SYSTEM;
@@ -53,7 +60,9 @@ void EntryWalk::Descend(std::string path, std::string hostPath, ULONG mask) {
         entry.hostNameOffset = entry.nameOffset;
         entry.nameLength = static_cast<std::uint32_t>(name.size());
         entry.attributes = found.attrFile;
-        std::transform(name.begin(), name.end(), std::back_inserter(listing.names), LowerAscii);
+        listing.names.append(name);
+        std::transform(listing.names.begin() + entry.nameOffset, listing.names.end(),
+                       listing.names.begin() + entry.nameOffset, LowerAscii);
         // Only a directory that will be descended into needs its host spelling kept.
         if (entry.attributes == FILE_DIRECTORY &&
             listing.names.compare(entry.nameOffset, name.size(), name) != 0) {
@@ -66,6 +75,7 @@ void EntryWalk::Descend(std::string path, std::string hostPath, ULONG mask) {
     DosFindClose(search);
 
     if (listing.entries.empty()) {
+        spare_.push_back(std::move(listing));
         return;
     }
     // All paths of one listing share the directory, so comparing the names compares the paths.
@@ -83,6 +93,7 @@ void EntryWalk::Descend(std::string path, std::string hostPath, ULONG mask) {
 
 const DirEntry* EntryWalk::Next() {
     while (!stack_.empty() && stack_.back().next == stack_.back().entries.size()) {
+        spare_.push_back(std::move(stack_.back()));
         stack_.pop_back();
     }
     if (stack_.empty()) {

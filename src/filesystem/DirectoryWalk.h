@@ -56,6 +56,7 @@ class EntryWalk {
     void Descend(std::string path, std::string hostPath, ULONG mask);
 
     std::vector<Listing> stack_;
+    std::vector<Listing> spare_;  // listings done with, at most one per level
     DirEntry current_;
 };
 

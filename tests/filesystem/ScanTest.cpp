@@ -95,8 +95,8 @@ TEST_P(ScanCaseTest, RecordsEveryDifferenceAndSendsEachNewEntry) {
                             WMU_ANALYSIS_DONE));
     EXPECT_EQ(machine.ReadHostFile(kChanges), ChangeBytes(scan.changes));
     EXPECT_THAT(LinesOf(harness), ElementsAreArray(NewLines(scan.changes)));
-    EXPECT_EQ(harness.notifications.front(), "status Analysiere Laufwerk c:");
-    EXPECT_EQ(harness.notifications.back(), "done");
+    EXPECT_EQ(harness.Posted().front(), "status Analysiere Laufwerk c:");
+    EXPECT_EQ(harness.Posted().back(), "done");
     EXPECT_THAT(harness.Boxes(), IsEmpty());
 }
 
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{'d', "c:\\config.sys"}, {'d', "c:\\tools\\a.exe"}}}),
     [](const auto& info) { return info.param.name; });
 
-TEST(ScanTest, ANewFileIsOneRecordAndOneLineBetweenTheProgressTexts) {
+TEST(ScanTest, ANewFileIsOneRecordAndOneLineAndTheProgressTextsFollowTheWalk) {
     FixtureMachine machine;
     WorkerHarness harness;
     TakeSnapshot(harness, harness.Job(kProgramDirectory, kFullScanMask, 4));
@@ -162,10 +162,11 @@ TEST(ScanTest, ANewFileIsOneRecordAndOneLineBetweenTheProgressTexts) {
                             WMU_ANALYSIS_DONE));
     EXPECT_EQ(machine.ReadHostFile(kChanges),
               std::string("\x6E\x0B\x00\x00\x00\x63\x3A\x5C\x6E\x65\x77\x2E\x74\x78\x74\x00", 16));
-    // The detail text is the snapshot record that a walked directory meets.
-    EXPECT_THAT(harness.notifications,
-                ElementsAre("status Analysiere Laufwerk c:", "line neu : c:\\new.txt",
-                            "detail c:\\os2", "detail c:\\quorin", "detail ", "done"));
+    // The detail text is the snapshot record that a walked directory meets. A sent line may
+    // overtake the posted texts, so the two are checked apart.
+    EXPECT_THAT(LinesOf(harness), ElementsAre("line neu : c:\\new.txt"));
+    EXPECT_THAT(harness.Posted(), ElementsAre("status Analysiere Laufwerk c:", "detail c:\\os2",
+                                              "detail c:\\quorin", "detail ", "done"));
 }
 
 struct ProgramDirectoryCase {

@@ -83,10 +83,10 @@ bool WorkerHarness::Run(void (*worker)(const ScanJob&), const ScanJob& job, ULON
     return done_;
 }
 
-std::vector<std::string> WorkerHarness::StatusAndLines() const {
+std::vector<std::string> WorkerHarness::Posted() const {
     std::vector<std::string> kept;
     for (const std::string& notification : notifications) {
-        if (notification.rfind("detail ", 0) != 0) {
+        if (notification.rfind("line ", 0) != 0) {
             kept.push_back(notification);
         }
     }

@@ -30,8 +30,8 @@ class WorkerHarness {
     // What the window received, in order: "status TEXT", "detail TEXT", "line TEXT" (for
     // ID_FILE_LIST) and "done".
     std::vector<std::string> notifications;
-    // Only the status texts and lines, the notifications that a test usually looks at.
-    std::vector<std::string> StatusAndLines() const;
+    // The posted notifications alone, in the order posted; a sent line may overtake them.
+    std::vector<std::string> Posted() const;
     std::vector<RecordedBox> Boxes() const;
 
   private:

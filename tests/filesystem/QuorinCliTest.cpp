@@ -1,0 +1,104 @@
+// quorin-cli as a user runs it: a separate process on the machine that OS2_DRIVES describes,
+// with the settings file in its current directory and no display.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "FixtureMachine.h"
+#include "FixtureProfiles.h"
+#include "TestTree.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string ReadFile(const std::string& hostPath) {
+    std::ifstream file(hostPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class QuorinCliTest : public ::testing::Test {
+  protected:
+    QuorinCliTest() {
+        WriteProfile(machine, "QUORIN.INI", {{"Path", {{"programPath", Sz("C:\\QUORIN")}}}});
+        WriteProfile(machine, "C:\\QUORIN\\QUORIN.INI",
+                     {{"Program", {{"Version", U16Le(10)}}},
+                      {"Optionen",
+                       {{"Askfordelete", U32Le(1)},
+                        {"Quickscan", U32Le(0)},
+                        {"Drivemap", U32Le(4)},
+                        {"Delete", U32Le(0)},
+                        {"Alldrives", U32Le(0)}}}});
+    }
+
+    CliRun Run(const std::string& arguments) const {
+        const std::string out = machine.root() + "/out.txt";
+        const std::string err = machine.root() + "/err.txt";
+        const std::string command = "cd '" + machine.cwd() +
+                                    "' && env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "
+                                    "OS2_DRIVES='C:=" +
+                                    machine.DriveFolder('C') +
+                                    "' OS2_BOOTDRIVE=C '" QUORIN_CLI "' " + arguments + " >'" +
+                                    out + "' 2>'" + err + "' </dev/null";
+        CliRun run;
+        const int status = std::system(command.c_str());
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = ReadFile(out);
+        run.err = ReadFile(err);
+        return run;
+    }
+
+    FixtureMachine machine;
+};
+
+TEST_F(QuorinCliTest, SnapshotThenScanPrintsEachNewEntryAndExitsZero) {
+    const CliRun snapshot = Run("snapshot");
+    EXPECT_EQ(snapshot.status, 0) << snapshot.err;
+    EXPECT_EQ(snapshot.out, "");
+    EXPECT_THAT(snapshot.err, HasSubstr("Analysiere Laufwerk c:\n"));
+    EXPECT_THAT(snapshot.err, HasSubstr("snapshot done: 2 directories"));
+    EXPECT_EQ(machine.ReadHostFile("C:\\QUORIN\\DIRDATA.DAT").substr(0, 2),
+              std::string("\x0A\x00", 2));
+
+    MakeEntry(machine, "C:\\APPS\\NEW.EXE");
+    const CliRun scan = Run("scan");
+    EXPECT_EQ(scan.status, 0) << scan.err;
+    // The program directory is stored in upper case, so its work files count like others.
+    EXPECT_EQ(scan.out,
+              "neu : c:\\apps\nneu : c:\\apps\\new.exe\nneu : c:\\quorin\\diffdata.dat\n");
+    EXPECT_THAT(scan.err, HasSubstr("scan done: 3 new entries"));
+}
+
+TEST_F(QuorinCliTest, AWorkerErrorBecomesOneLineOnStandardErrorAndExitStatusOne) {
+    const CliRun scan = Run("scan");
+    EXPECT_EQ(scan.status, 1);
+    EXPECT_EQ(scan.out, "");
+    EXPECT_THAT(scan.err, HasSubstr("Quorin Kelno: Folgende Datei kann nicht geöffnet werden : "
+                                    "C:\\QUORIN\\DIRDATA.DAT\n"));
+    EXPECT_THAT(scan.err, ::testing::Not(HasSubstr("scan done")));
+}
+
+TEST_F(QuorinCliTest, UsageOnRequestAndOnWrongUse) {
+    const CliRun help = Run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.out, HasSubstr("usage: quorin-cli COMMAND"));
+    EXPECT_THAT(help.out, HasSubstr("  snapshot "));
+    EXPECT_THAT(help.out, HasSubstr("  scan "));
+    EXPECT_EQ(Run("unknown").status, 2);
+    EXPECT_EQ(Run("scan extra").status, 2);
+    EXPECT_EQ(Run("").status, 2);
+}
+
+}  // namespace
