@@ -27,8 +27,8 @@ FamilyTraits TraitsOf(FileMessageFamily family) {
 void ShowFileMessage(FileMessageFamily family, HWND owner, ULONG textId, std::string_view name) {
     const FamilyTraits traits = TraitsOf(family);
     std::string text(static_cast<size_t>(traits.textBufferSize), '\0');
-    const LONG length = WinLoadString(WinQueryAnchorBlock(owner), 0, textId,
-                                      traits.textBufferSize, text.data());
+    const LONG length =
+        WinLoadString(WinQueryAnchorBlock(owner), 0, textId, traits.textBufferSize, text.data());
     text.resize(static_cast<size_t>(length > 0 ? length : 0));
     if (length <= 0 && traits.textWhenMissing != nullptr) {
         text = traits.textWhenMissing;

@@ -43,22 +43,26 @@ std::string SettingsPath(std::string_view programDirectory) {
 }  // namespace
 
 std::optional<std::string> ReadProgramDirectory(HWND owner) {
-    const HINI hini = PrfOpenProfile(WinQueryAnchorBlock(owner), std::string(kSettingsFile).c_str());
+    const HINI hini =
+        PrfOpenProfile(WinQueryAnchorBlock(owner), std::string(kSettingsFile).c_str());
     if (hini == 0) {
         ReportProgramDirectoryError(
-            owner, "Fehler beim Öffnen der Ini-Datei.\nDas Programm kann nicht fortgesetzt werden !");
+            owner,
+            "Fehler beim Öffnen der Ini-Datei.\nDas Programm kann nicht fortgesetzt werden !");
         return std::nullopt;
     }
     // Ask for the length first so that no directory is ever cut short.
     ULONG size = 0;
     PrfQueryProfileSize(hini, "Path", "programPath", &size);
     std::string directory(std::max<ULONG>(size, sizeof "Fehler") + 1, '\0');
-    const ULONG copied = PrfQueryProfileString(hini, "Path", "programPath", "Fehler",
-                                               directory.data(), static_cast<ULONG>(directory.size()));
+    const ULONG copied =
+        PrfQueryProfileString(hini, "Path", "programPath", "Fehler", directory.data(),
+                              static_cast<ULONG>(directory.size()));
     if (copied == 0) {
         PrfCloseProfile(hini);
         ReportProgramDirectoryError(
-            owner, "Fehler beim Lesen der Ini-Datei.\nDas Programm kann nicht fortgesetzt werden !");
+            owner,
+            "Fehler beim Lesen der Ini-Datei.\nDas Programm kann nicht fortgesetzt werden !");
         return std::nullopt;
     }
     directory.resize(directory.find('\0'));
@@ -72,7 +76,8 @@ std::optional<std::string> ReadProgramDirectory(HWND owner) {
 }
 
 Options& LoadOptions(HWND owner, Options& options, std::string_view programDirectory) {
-    const HINI hini = PrfOpenProfile(WinQueryAnchorBlock(owner), SettingsPath(programDirectory).c_str());
+    const HINI hini =
+        PrfOpenProfile(WinQueryAnchorBlock(owner), SettingsPath(programDirectory).c_str());
     if (hini == 0) {
         ReportOptionsError(owner, options, OptionsErrorKind::Load);
         return options;
@@ -92,7 +97,8 @@ Options& LoadOptions(HWND owner, Options& options, std::string_view programDirec
 
 int SaveOptions(HWND owner, const Options& options, std::string_view programDirectory) {
     Options unchanged = options;  // a save error changes no option
-    const HINI hini = PrfOpenProfile(WinQueryAnchorBlock(owner), SettingsPath(programDirectory).c_str());
+    const HINI hini =
+        PrfOpenProfile(WinQueryAnchorBlock(owner), SettingsPath(programDirectory).c_str());
     if (hini == 0) {
         ReportOptionsError(owner, unchanged, OptionsErrorKind::Save);
         return 0;
@@ -114,7 +120,8 @@ void ReportOptionsError(HWND owner, Options& options, OptionsErrorKind which) {
         ShowSettingsError(owner, "Fehler beim Sichern der Optionen !");
         return;
     }
-    ShowSettingsError(owner, "Fehler beim Lesen der Optionen.\nDas Programm setzt Optionen zurück !");
+    ShowSettingsError(owner,
+                      "Fehler beim Lesen der Optionen.\nDas Programm setzt Optionen zurück !");
     ResetOptions(options);
 }
 
@@ -128,7 +135,8 @@ Options& ResetOptions(Options& options) {
 }
 
 USHORT ReadFormatVersion(HWND owner, std::string_view programDirectory) {
-    const HINI hini = PrfOpenProfile(WinQueryAnchorBlock(owner), SettingsPath(programDirectory).c_str());
+    const HINI hini =
+        PrfOpenProfile(WinQueryAnchorBlock(owner), SettingsPath(programDirectory).c_str());
     if (hini == 0) {
         return 0;
     }

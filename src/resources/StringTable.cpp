@@ -5,7 +5,8 @@
 
 std::map<ULONG, std::string> ProgramStringTable() {
     std::map<ULONG, std::string> table{
-        {IDS_ERROR_PREFIX, "Bei der Ausführung von QuorinKelno ist folgender Fehler aufgetreten : "},
+        {IDS_ERROR_PREFIX,
+         "Bei der Ausführung von QuorinKelno ist folgender Fehler aufgetreten : "},
         {IDS_PROGRAM_ENDS, "QuorinKelno wird beendet !"},
         {IDS_OUT_OF_MEMORY, "Nicht mehr genügend Speicher vorhanden !"},
         {IDS_CANNOT_OPEN, "Folgende Datei kann nicht geöffnet werden : "},
@@ -22,4 +23,6 @@ std::map<ULONG, std::string> ProgramStringTable() {
     return table;
 }
 
-void RegisterProgramStrings() { WinRegisterStringTable(ProgramStringTable()); }
+void RegisterProgramStrings() {
+    WinRegisterStringTable(ProgramStringTable());
+}
