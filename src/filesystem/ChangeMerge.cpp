@@ -48,11 +48,11 @@ bool ChangeMerge::IsNew(const DirEntry& entry) const {
     return snapshotEnded_ || WalkOrderLess(entry.path, snapshot_.path());
 }
 
-bool ChangeMerge::CompareDrive(EntryWalk& walk) {
+bool ChangeMerge::CompareDrive(EntryWalk& walk, DetailText& detail) {
     const DirEntry* entry = walk.Next();
     while (entry != nullptr) {
         if (entry->attributes == FILE_DIRECTORY) {
-            PostDetailText(job_.owner, snapshot_.path());
+            detail.Reached(snapshot_.path());
         }
         const bool entryInside = InProgramDirectory(entry->path);
         const bool recordInside = !snapshotEnded_ && InProgramDirectory(snapshot_.path());

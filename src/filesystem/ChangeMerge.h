@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "filesystem/DetailText.h"
 #include "filesystem/DirectoryWalk.h"
 #include "filesystem/RecordFiles.h"
 #include "filesystem/ScanJob.h"
@@ -24,7 +25,7 @@ class ChangeMerge {
     // Reads the first snapshot record.
     bool Start();
     // Compares one drive's walk with the records, which carry over from drive to drive.
-    bool CompareDrive(EntryWalk& walk);
+    bool CompareDrive(EntryWalk& walk, DetailText& detail);
     // After the last drive: reports the records that no walk reached as gone, and writes out
     // what is still collected.
     bool Finish();

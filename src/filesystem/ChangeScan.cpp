@@ -45,7 +45,9 @@ bool CompareWithSnapshot(const ScanJob& job) {
     ChangeMerge merge(job, snapshot, changes);
     return merge.Start() &&
            ForEachWalkedDrive(job.owner, header->driveMap, job.findAttributes, boot,
-                              [&merge](EntryWalk& walk) { return merge.CompareDrive(walk); }) &&
+                              [&merge](EntryWalk& walk, DetailText& detail) {
+                                  return merge.CompareDrive(walk, detail);
+                              }) &&
            merge.Finish();
 }
 

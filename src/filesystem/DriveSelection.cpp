@@ -59,7 +59,8 @@ BootSystem ReadBootSystem() {
 }
 
 bool ForEachWalkedDrive(HWND owner, ULONG driveMap, ULONG findAttributes, const BootSystem& boot,
-                        const std::function<bool(EntryWalk&)>& walked) {
+                        const std::function<bool(EntryWalk&, DetailText&)>& walked) {
+    DetailText detail(owner);
     for (ULONG drive = kFirstDrive; drive <= kLastDrive; ++drive) {
         const bool scannable = IsScannableDrive(drive) == 1;
         const bool selected = ((driveMap >> (drive - 1)) & 1) != 0;
@@ -74,10 +75,10 @@ bool ForEachWalkedDrive(HWND owner, ULONG driveMap, ULONG findAttributes, const 
         } else if (boot.systemDirectory) {
             walk = WalkDirectory(*boot.systemDirectory, kSystemDirectoryMask);
         }
-        if (!walked(walk)) {
+        if (!walked(walk, detail)) {
             return false;
         }
-        PostDetailText(owner, "");
+        detail.DriveDone();
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "filesystem/DetailText.h"
 #include "filesystem/DirectoryWalk.h"
 #include "platform/pm/Types.h"
 
@@ -25,9 +26,10 @@ BootSystem ReadBootSystem();
 
 // For each drive from C: to Z: that the rule picks (bit set and IsScannableDrive, or the boot
 // drive whatever its bit and probe say), in this order: posts the status text "Analysiere
-// Laufwerk " + letter + ":", hands the drive's walk to `walked`, posts an empty detail text.
+// Laufwerk " + letter + ":", hands the drive's walk and the run's detail text to `walked`,
+// posts an empty detail text.
 // A selected drive is walked from its root with `findAttributes`; the boot drive with its bit
 // clear only through its system directory, with mask 49, and not at all without one.
 // Returns false as soon as `walked` does.
 bool ForEachWalkedDrive(HWND owner, ULONG driveMap, ULONG findAttributes, const BootSystem& boot,
-                        const std::function<bool(EntryWalk&)>& walked);
+                        const std::function<bool(EntryWalk&, DetailText&)>& walked);

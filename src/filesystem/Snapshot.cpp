@@ -40,10 +40,10 @@ bool WriteSnapshot(const ScanJob& job) {
 
     RecordWriter records(file.get());
     const bool written = ForEachWalkedDrive(job.owner, job.options.Drivemap, job.findAttributes,
-                                            boot, [&](EntryWalk& walk) {
+                                            boot, [&](EntryWalk& walk, DetailText& detail) {
                                                 while (const DirEntry* entry = walk.Next()) {
                                                     if (entry->attributes == FILE_DIRECTORY) {
-                                                        PostDetailText(job.owner, entry->path);
+                                                        detail.Reached(entry->path);
                                                     }
                                                     if (!records.AppendPathRecord(entry->path)) {
                                                         return false;

@@ -68,7 +68,7 @@ TEST_F(QuorinCliTest, SnapshotThenScanPrintsEachNewEntryAndExitsZero) {
     EXPECT_EQ(snapshot.status, 0) << snapshot.err;
     EXPECT_EQ(snapshot.out, "");
     EXPECT_THAT(snapshot.err, HasSubstr("Analysiere Laufwerk c:\n"));
-    EXPECT_THAT(snapshot.err, HasSubstr("snapshot done: 2 directories"));
+    EXPECT_THAT(snapshot.err, HasSubstr("snapshot done: C:\\QUORIN\\DIRDATA.DAT\n"));
     EXPECT_EQ(machine.ReadHostFile("C:\\QUORIN\\DIRDATA.DAT").substr(0, 2),
               std::string("\x0A\x00", 2));
 

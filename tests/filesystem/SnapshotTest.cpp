@@ -10,6 +10,7 @@
 #include "TestTree.h"
 #include "WorkerHarness.h"
 #include "core/Notifications.h"
+#include "filesystem/DetailText.h"
 #include "filesystem/DirectoryWalk.h"
 #include "filesystem/Snapshot.h"
 
@@ -43,6 +44,19 @@ TEST(SnapshotTest, WritesTheHeaderAndOneRecordPerEntryInWalkOrder) {
                 ElementsAre("status Analysiere Laufwerk c:", "detail c:\\apps", "detail c:\\os2",
                             "detail c:\\quorin", "detail ", "done"));
     EXPECT_THAT(harness.Boxes(), IsEmpty());
+}
+
+TEST(SnapshotTest, DetailTextsFollowTheWalkAtMostOncePerInterval) {
+    FixtureMachine machine;
+    MakeEntry(machine, "C:\\Apps\\Tool.EXE");
+    WorkerHarness harness;
+    SetDetailTextInterval(std::chrono::hours(1));
+    const ScanJob job = harness.Job(kProgramDirectory, kFullScanMask, 4);
+    ASSERT_TRUE(harness.Run(SnapshotFileSystem, job, WMU_SAVE_DONE));
+
+    // The first directory is shown at once; the end of the drive always empties the line.
+    EXPECT_THAT(harness.notifications,
+                ElementsAre("status Analysiere Laufwerk c:", "detail c:\\apps", "detail ", "done"));
 }
 
 struct HeaderCase {

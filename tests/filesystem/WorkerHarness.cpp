@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "core/Notifications.h"
+#include "filesystem/DetailText.h"
 #include "platform/pm/Messages.h"
 #include "platform/pm/Window.h"
 #include "resources/StringTable.h"
@@ -39,6 +40,8 @@ MRESULT HarnessWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 WorkerHarness::WorkerHarness() {
+    // Every detail text, so that tests see each directory the worker reaches.
+    SetDetailTextInterval(std::chrono::milliseconds(0));
     RegisterProgramStrings();
     hab_ = WinInitialize(0);
     queue_ = WinCreateMsgQueue(hab_, 0);
@@ -52,6 +55,7 @@ WorkerHarness::~WorkerHarness() {
     WinDestroyWindow(window_);
     WinDestroyMsgQueue(queue_);
     WinTerminate(hab_);
+    SetDetailTextInterval(kDefaultDetailTextInterval);
 }
 
 ScanJob WorkerHarness::Job(std::string_view directory, ULONG findAttributes, ULONG driveMap,

@@ -23,8 +23,7 @@ int RunSnapshotCommand(CliSession& session, const std::vector<std::string>&) {
     if (!RunFileSystemWorker(session, SnapshotFileSystem, WMU_SAVE_DONE)) {
         return 1;
     }
-    session.progress().Line("snapshot done: " + std::to_string(session.progress().directories()) +
-                            " directories, " +
+    session.progress().Line("snapshot done: " +
                             WorkFilePath(session.programDirectory(), kSnapshotFile));
     return 0;
 }

@@ -30,9 +30,6 @@ void ProgressDisplay::Status(std::string_view text) {
 }
 
 void ProgressDisplay::Detail(std::string_view text) {
-    if (!text.empty()) {
-        ++directories_;
-    }
     if (terminal_) {
         detail_.assign(text);
         RedrawWhenDue();

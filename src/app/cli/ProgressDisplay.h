@@ -1,11 +1,10 @@
 // Progress of quorin-cli on standard error. On a terminal the status and detail texts share one
 // line that is redrawn in place, a few times a second at most; otherwise each status text is a
-// line of its own and the detail texts are only counted. Either way progress costs next to no
+// line of its own and the detail texts are not shown. Either way progress costs next to no
 // time, however many directories report.
 #pragma once
 
 #include <chrono>
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,9 +19,6 @@ class ProgressDisplay {
     // A line of its own on standard error, such as the final summary.
     void Line(std::string_view text);
 
-    // The non-empty detail texts seen: one per directory walked.
-    std::size_t directories() const { return directories_; }
-
   private:
     void Redraw();
     void RedrawWhenDue();
@@ -31,6 +27,5 @@ class ProgressDisplay {
     bool lineOpen_ = false;
     std::string status_;
     std::string detail_;
-    std::size_t directories_ = 0;
     std::chrono::steady_clock::time_point lastRedraw_{};
 };
