@@ -57,10 +57,9 @@ APIRET FindOne(std::string_view pattern, ULONG mask, FoundEntries& found) {
 APIRET FindMany(std::string_view folder, std::string_view pattern, ULONG mask,
                 FoundEntries& found) {
     HostLocation location;
-    if (const APIRET error = ResolveLocation(folder, location); error != NO_ERROR)
+    UniqueFd folderFd;
+    if (const APIRET error = OpenFolder(folder, location, folderFd); error != NO_ERROR)
         return error;
-    UniqueFd folderFd(
-        ::open(location.hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat folderInfo;
     if (!folderFd || fstat(folderFd.get(), &folderInfo) != 0)
         return ERROR_PATH_NOT_FOUND;

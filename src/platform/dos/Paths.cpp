@@ -16,6 +16,7 @@
 #include "platform/dos/detail/FolderNames.h"
 #include "platform/dos/detail/HostErrors.h"
 #include "platform/dos/detail/Resolve.h"
+#include "platform/dos/detail/UniqueFd.h"
 
 namespace {
 
@@ -81,23 +82,28 @@ bool IsDriveRoot(const MachineConfig& config, std::string_view hostPath) {
 }
 
 // One system call answers the common case: every component exists in the case given and none is
-// a symbolic link (the last may be one). Where openat2 is missing, the component walk decides.
-bool ExistsExactlyWithoutLinks(const std::string& hostPath) {
+// a symbolic link (the last may be one, unless `flags` refuse it). Where openat2 is missing, the
+// component walk decides.
+UniqueFd OpenExactlyWithoutLinks(const std::string& hostPath, int flags) {
     static std::atomic<bool> available{true};
     if (!available.load(std::memory_order_relaxed))
-        return false;
+        return UniqueFd();
     open_how how{};
-    how.flags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+    how.flags = static_cast<__u64>(flags | O_NOFOLLOW | O_CLOEXEC);
     how.resolve = RESOLVE_NO_SYMLINKS;
     const long fd = syscall(SYS_openat2, AT_FDCWD, hostPath.c_str(), &how, sizeof how);
-    if (fd >= 0) {
-        ::close(static_cast<int>(fd));
-        return true;
-    }
-    if (errno == ENOSYS)
+    if (fd < 0 && errno == ENOSYS)
         available.store(false, std::memory_order_relaxed);
-    return false;
+    return UniqueFd(static_cast<int>(fd));
 }
+
+constexpr int kProbeOnly = O_PATH;
+constexpr int kFolderForReading = O_RDONLY | O_DIRECTORY;
+
+// Resolves the path and, when the exact spelling exists without links, keeps what the probe
+// opened with `flags` in `opened`.
+APIRET Resolve(const BootedMachine& machine, std::string_view os2Path, HostLocation& location,
+               int flags, UniqueFd& opened);
 
 }  // namespace
 
@@ -123,6 +129,24 @@ std::string_view HostBaseName(std::string_view hostPath) {
 
 APIRET ResolveLocation(const BootedMachine& machine, std::string_view os2Path,
                        HostLocation& location) {
+    UniqueFd probe;
+    return Resolve(machine, os2Path, location, kProbeOnly, probe);
+}
+
+APIRET OpenFolder(std::string_view os2Path, HostLocation& location, UniqueFd& folder) {
+    const APIRET error =
+        Resolve(*CurrentBootedMachine(), os2Path, location, kFolderForReading, folder);
+    if (error == NO_ERROR && !folder) {
+        folder =
+            UniqueFd(::open(location.hostPath.c_str(), kFolderForReading | O_NOFOLLOW | O_CLOEXEC));
+    }
+    return error;
+}
+
+namespace {
+
+APIRET Resolve(const BootedMachine& machine, std::string_view os2Path, HostLocation& location,
+               int flags, UniqueFd& opened) {
     // A zero byte would end the host path early and name another file.
     if (os2Path.find('\0') != std::string_view::npos)
         return ERROR_INVALID_NAME;
@@ -156,7 +180,9 @@ APIRET ResolveLocation(const BootedMachine& machine, std::string_view os2Path,
     std::string exact = base;
     for (std::string_view component : components)
         exact = HostJoin(exact, component);
-    if (location.isBase || ExistsExactlyWithoutLinks(exact)) {
+    if (!location.isBase)
+        opened = OpenExactlyWithoutLinks(exact, flags);
+    if (location.isBase || opened) {
         location.hostPath = std::move(exact);
         return NO_ERROR;
     }
@@ -176,6 +202,8 @@ APIRET ResolveLocation(const BootedMachine& machine, std::string_view os2Path,
     location.hostPath = std::move(host);
     return NO_ERROR;
 }
+
+}  // namespace
 
 APIRET ResolveLocation(std::string_view os2Path, HostLocation& location) {
     return ResolveLocation(*CurrentBootedMachine(), os2Path, location);

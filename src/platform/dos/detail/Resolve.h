@@ -7,6 +7,7 @@
 
 #include "platform/dos/Types.h"
 #include "platform/dos/detail/MachineState.h"
+#include "platform/dos/detail/UniqueFd.h"
 
 struct HostLocation {
     std::string hostPath;    // the host path the OS/2 path names
@@ -19,6 +20,10 @@ struct HostLocation {
 APIRET ResolveLocation(std::string_view os2Path, HostLocation& location);
 APIRET ResolveLocation(const BootedMachine& machine, std::string_view os2Path,
                        HostLocation& location);
+
+// Resolves a folder and opens it for reading its entries, in one system call when the path is
+// spelled as the host stores it. `folder` stays closed when the path names no readable folder.
+APIRET OpenFolder(std::string_view os2Path, HostLocation& location, UniqueFd& folder);
 
 // '\\' and '/' both separate the components of an OS/2 path.
 inline bool IsPathSeparator(char c) {
