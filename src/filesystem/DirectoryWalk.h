@@ -6,7 +6,7 @@
 // std::bad_alloc; the workers turn it into the fatal error box.
 #pragma once
 
-#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +24,16 @@ constexpr ULONG kQuickScanMask = MUST_HAVE_DIRECTORY | FILE_DIRECTORY;          
 constexpr ULONG kSystemDirectoryMask = FILE_ARCHIVED | FILE_DIRECTORY | FILE_READONLY;  // 49
 constexpr ULONG kFilesOnlyMask = FILE_ARCHIVED | FILE_READONLY;                         // 33
 
+struct DirectoryListing;
+
 // A walk in progress. A default-constructed walk has no entries.
 class EntryWalk {
   public:
+    EntryWalk();
+    ~EntryWalk();
+    EntryWalk(EntryWalk&& other) noexcept;
+    EntryWalk& operator=(EntryWalk&& other) noexcept;
+
     // The next entry in walk order, or nullptr when the walk is done. The entry stays valid until
     // the next call.
     const DirEntry* Next();
@@ -34,29 +41,15 @@ class EntryWalk {
   private:
     friend EntryWalk WalkDirectory(std::string_view directory, ULONG mask);
 
-    // One entry of a listed directory. Lowering keeps the length, so the name as the host stores
-    // it (needed to search below it) has the same length as the lowered one.
-    struct ListedEntry {
-        std::uint32_t nameOffset = 0;
-        std::uint32_t hostNameOffset = 0;
-        std::uint32_t nameLength = 0;
-        ULONG attributes = 0;
-    };
-    // The sorted listing of one directory, consumed from `next` on.
-    struct Listing {
-        std::string path;      // lowered below the walked directory
-        std::string hostPath;  // the same directory spelled as the host stores it
-        ULONG mask = 0;        // the mask handed down to its subdirectories
-        std::string names;     // all names of the listing, lowered and host-cased, back to back
-        std::vector<ListedEntry> entries;
+    struct Level {
+        std::unique_ptr<DirectoryListing> listing;
         std::size_t next = 0;
     };
 
-    // Lists a directory onto the stack; pushes nothing when it cannot be searched or is empty.
-    void Descend(std::string path, std::string hostPath, ULONG mask);
+    // Walks into a listing that has entries.
+    void Enter(DirectoryListing listing);
 
-    std::vector<Listing> stack_;
-    std::vector<Listing> spare_;  // listings done with, at most one per level
+    std::vector<Level> stack_;
     DirEntry current_;
 };
 

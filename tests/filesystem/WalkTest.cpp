@@ -12,6 +12,7 @@
 
 #include "FixtureMachine.h"
 #include "TestTree.h"
+#include "filesystem/DirectoryListing.h"
 #include "filesystem/DirectoryWalk.h"
 
 namespace {
@@ -194,19 +195,18 @@ TEST_F(WalkTest, NamesThatAreNotUtf8AndPathsBeyond260BytesAreWalkedWhole) {
     EXPECT_GT(paths.back().size(), 370u);
 }
 
-TEST_F(WalkTest, ADirectoryRemovedDuringTheWalkIsListedWithoutContents) {
+TEST_F(WalkTest, ADirectoryRemovedAfterItsParentWasListedIsListedWithoutContents) {
     Dir("C:\\r\\first");
     Dir("C:\\r\\second");
     File("C:\\r\\second\\gone");
-    std::vector<std::string> paths;
-    EntryWalk walk = WalkDirectory("c:\\r", kFullScanMask);
-    while (const DirEntry* entry = walk.Next()) {
-        paths.push_back(entry->path);
-        if (entry->path == "c:\\r\\first") {
-            std::filesystem::remove_all(Host("C:\\r\\second"));
-        }
-    }
-    EXPECT_THAT(paths, ElementsAre("c:\\r\\first", "c:\\r\\second"));
+    const DirectoryListing parent = ListDirectory("c:\\r", "c:\\r", kFullScanMask);
+    ASSERT_EQ(parent.entries.size(), 2u);
+    std::filesystem::remove_all(Host("C:\\r\\second"));
+
+    EXPECT_TRUE(ListSubdirectory(parent, parent.entries[0]).entries.empty());
+    const DirectoryListing second = ListSubdirectory(parent, parent.entries[1]);
+    EXPECT_EQ(second.path, "c:\\r\\second");
+    EXPECT_TRUE(second.entries.empty());
 }
 
 }  // namespace

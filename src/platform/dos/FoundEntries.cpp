@@ -1,10 +1,12 @@
 #include "platform/dos/detail/FoundEntries.h"
 
 #include <cerrno>
+#include <optional>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "platform/dos/detail/Ascii.h"
 #include "platform/dos/detail/Attributes.h"
@@ -53,6 +55,35 @@ APIRET FindOne(std::string_view pattern, ULONG mask, FoundEntries& found) {
     return NO_ERROR;
 }
 
+// The device of a searched folder, asked for only when the kernel cannot tell a mount point.
+class FolderDevice {
+  public:
+    explicit FolderDevice(int fd) : fd_(fd) {}
+    std::optional<dev_t> Get() {
+        if (!asked_) {
+            asked_ = true;
+            struct stat info;
+            if (fstat(fd_, &info) == 0)
+                device_ = info.st_dev;
+        }
+        return device_;
+    }
+
+  private:
+    int fd_;
+    bool asked_ = false;
+    std::optional<dev_t> device_;
+};
+
+// A folder's mount-root attribute answers without a stat of its parent; older kernels leave it
+// out, and then the devices are compared.
+bool IsMountPoint(const struct statx& info, FolderDevice& parent) {
+    if ((info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
+        return (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    const std::optional<dev_t> parentDevice = parent.Get();
+    return parentDevice && makedev(info.stx_dev_major, info.stx_dev_minor) != *parentDevice;
+}
+
 // Reads the folder once: the walker lists hundreds of thousands of entries through here.
 APIRET FindMany(std::string_view folder, std::string_view pattern, ULONG mask,
                 FoundEntries& found) {
@@ -60,9 +91,9 @@ APIRET FindMany(std::string_view folder, std::string_view pattern, ULONG mask,
     UniqueFd folderFd;
     if (const APIRET error = OpenFolder(folder, location, folderFd); error != NO_ERROR)
         return error;
-    struct stat folderInfo;
-    if (!folderFd || fstat(folderFd.get(), &folderInfo) != 0)
+    if (!folderFd)
         return ERROR_PATH_NOT_FOUND;
+    FolderDevice folderDevice{folderFd.get()};
 
     const bool matchAll = pattern == "*";
     if (!location.driveRoot) {
@@ -81,11 +112,13 @@ APIRET FindMany(std::string_view folder, std::string_view pattern, ULONG mask,
         unsigned mode = DTTOIF(type);
         bool mountPoint = false;
         if (type == DT_DIR || type == DT_UNKNOWN) {
-            struct stat info;
-            if (fstatat(folderFd.get(), name.data(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            struct statx info;
+            if (statx(folderFd.get(), name.data(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                      STATX_TYPE | STATX_MODE, &info) != 0) {
                 continue;
-            mode = info.st_mode;
-            mountPoint = S_ISDIR(mode) && info.st_dev != folderInfo.st_dev;
+            }
+            mode = info.stx_mode;
+            mountPoint = S_ISDIR(mode) && IsMountPoint(info, folderDevice);
         }
         const ULONG attributes = SearchAttributes(mode, name, mountPoint);
         if (MaskAdmits(mask, attributes))

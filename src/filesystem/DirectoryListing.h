@@ -1,0 +1,43 @@
+// One directory of a walk, listed and sorted: the names in lower case, ascending by unsigned
+// bytes, each with its attributes. The host spelling of a subdirectory is kept beside its lowered
+// name, since the search below it must name the folder as the host stores it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/Types.h"
+
+struct DirectoryListing {
+    struct Entry {
+        std::uint32_t nameOffset = 0;      // lowered name in `names`
+        std::uint32_t hostNameOffset = 0;  // host spelling (the same length) in `names`
+        std::uint32_t nameLength = 0;
+        ULONG attributes = 0;
+    };
+
+    std::string path;      // the directory, lowered below the walked one
+    std::string hostPath;  // the same directory as the host spells it
+    ULONG mask = 0;        // the find-attribute mask for this directory and those below it
+    std::string names;     // all names, lowered and host-spelled, back to back
+    std::vector<Entry> entries;
+
+    std::string_view Name(const Entry& entry) const {
+        return std::string_view(names).substr(entry.nameOffset, entry.nameLength);
+    }
+    std::string_view HostName(const Entry& entry) const {
+        return std::string_view(names).substr(entry.hostNameOffset, entry.nameLength);
+    }
+    // What the listing holds in memory, for bounding how many wait to be walked.
+    std::size_t Bytes() const { return names.size() + entries.size() * sizeof(Entry); }
+};
+
+// Lists and sorts one directory. A directory whose path ends in "\os2" is listed with mask 49,
+// which it hands down. A directory that cannot be searched gives an empty listing.
+DirectoryListing ListDirectory(std::string path, std::string hostPath, ULONG mask);
+
+// The listing of a subdirectory `entry` of `parent`.
+DirectoryListing ListSubdirectory(const DirectoryListing& parent,
+                                  const DirectoryListing::Entry& entry);
