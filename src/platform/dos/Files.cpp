@@ -171,7 +171,11 @@ APIRET DosOpen(std::string_view fileName, HFILE* handle, ULONG* action, ULONG si
     return NO_ERROR;
 }
 
-APIRET DosRead(HFILE handle, void* buffer, ULONG length, ULONG* actual) {
+namespace {
+
+// DosRead and DosWrite: the same checks around one whole transfer of the host file.
+template <typename Buffer, typename Transfer>
+APIRET TransferWhole(HFILE handle, Buffer buffer, ULONG length, ULONG* actual, Transfer transfer) {
     if (actual == nullptr || (buffer == nullptr && length > 0))
         return ERROR_INVALID_PARAMETER;
     *actual = 0;
@@ -181,24 +185,19 @@ APIRET DosRead(HFILE handle, void* buffer, ULONG length, ULONG* actual) {
     if (!file->fd)
         return ERROR_ACCESS_DENIED;
     std::size_t done = 0;
-    const APIRET error = ReadFully(file->fd.get(), buffer, length, done);
+    const APIRET error = transfer(file->fd.get(), buffer, length, done);
     *actual = static_cast<ULONG>(done);
     return error;
 }
 
+}  // namespace
+
+APIRET DosRead(HFILE handle, void* buffer, ULONG length, ULONG* actual) {
+    return TransferWhole(handle, buffer, length, actual, ReadFully);
+}
+
 APIRET DosWrite(HFILE handle, const void* buffer, ULONG length, ULONG* actual) {
-    if (actual == nullptr || (buffer == nullptr && length > 0))
-        return ERROR_INVALID_PARAMETER;
-    *actual = 0;
-    const auto file = Handles().Find(handle);
-    if (!file)
-        return ERROR_INVALID_HANDLE;
-    if (!file->fd)
-        return ERROR_ACCESS_DENIED;
-    std::size_t done = 0;
-    const APIRET error = WriteFully(file->fd.get(), buffer, length, done);
-    *actual = static_cast<ULONG>(done);
-    return error;
+    return TransferWhole(handle, buffer, length, actual, WriteFully);
 }
 
 APIRET DosSetFilePtr(HFILE handle, LONG distance, ULONG method, ULONG* newPosition) {
