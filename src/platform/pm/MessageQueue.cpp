@@ -10,6 +10,18 @@
 
 namespace pm {
 
+// A task for the queue's thread. The event owns it, and Qt deletes the event on that thread
+// once it has run, so nothing of the task is touched by two threads without a lock between.
+class TaskEvent : public QEvent {
+  public:
+    static constexpr QEvent::Type kRun = static_cast<QEvent::Type>(QEvent::User + 0x504E);
+    explicit TaskEvent(std::function<void()> task) : QEvent(kRun), task_(std::move(task)) {}
+    void Run() { task_(); }
+
+  private:
+    std::function<void()> task_;
+};
+
 // Lives on the GUI thread; its wake event runs whatever loop is active at that moment.
 class QueuePump : public QObject {
   public:
@@ -17,11 +29,15 @@ class QueuePump : public QObject {
     explicit QueuePump(MessageQueue& queue) : queue_(queue) {}
 
     bool event(QEvent* event) override {
-        if (event->type() != kWake) {
-            return QObject::event(event);
+        if (event->type() == kWake) {
+            queue_.OnWake();
+            return true;
         }
-        queue_.OnWake();
-        return true;
+        if (event->type() == TaskEvent::kRun) {
+            static_cast<TaskEvent*>(event)->Run();
+            return true;
+        }
+        return QObject::event(event);
     }
 
   private:
@@ -162,7 +178,8 @@ bool MessageQueue::RunOnThread(std::function<void()> task) {
     if (closed_ || !pump_) {
         return false;
     }
-    QMetaObject::invokeMethod(pump_.get(), std::move(task), Qt::QueuedConnection);
+    QCoreApplication::postEvent(pump_.get(),
+                                std::make_unique<TaskEvent>(std::move(task)).release());
     return true;
 }
 
