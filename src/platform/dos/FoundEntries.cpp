@@ -124,9 +124,7 @@ APIRET FindMany(std::string_view folder, std::string_view pattern, ULONG mask,
         if (MaskAdmits(mask, attributes))
             found.Add(name, attributes);
     }
-    const bool failed = reader.failed();
-    KeepFolderOpen(std::move(location.hostPath), std::move(folderFd));
-    return failed ? ERROR_PATH_NOT_FOUND : NO_ERROR;
+    return reader.failed() ? ERROR_PATH_NOT_FOUND : NO_ERROR;
 }
 
 }  // namespace

@@ -84,52 +84,21 @@ bool IsDriveRoot(const MachineConfig& config, std::string_view hostPath) {
 // One system call answers the common case: every component exists in the case given and none is
 // a symbolic link (the last may be one, unless `flags` refuse it). Where openat2 is missing, the
 // component walk decides.
-UniqueFd OpenWithoutLinks(int at, const char* path, int flags, __u64 resolve) {
+UniqueFd OpenExactlyWithoutLinks(const std::string& hostPath, int flags) {
     static std::atomic<bool> available{true};
     if (!available.load(std::memory_order_relaxed))
         return UniqueFd();
     open_how how{};
     how.flags = static_cast<__u64>(flags | O_NOFOLLOW | O_CLOEXEC);
-    how.resolve = resolve;
-    const long fd = syscall(SYS_openat2, at, path, &how, sizeof how);
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    const long fd = syscall(SYS_openat2, AT_FDCWD, hostPath.c_str(), &how, sizeof how);
     if (fd < 0 && errno == ENOSYS)
         available.store(false, std::memory_order_relaxed);
     return UniqueFd(static_cast<int>(fd));
 }
 
-UniqueFd OpenExactlyWithoutLinks(const std::string& hostPath, int flags) {
-    return OpenWithoutLinks(AT_FDCWD, hostPath.c_str(), flags, RESOLVE_NO_SYMLINKS);
-}
-
 constexpr int kProbeOnly = O_PATH;
 constexpr int kFolderForReading = O_RDONLY | O_DIRECTORY;
-
-// The folders this thread read last, still open, each inside the one before. A walk goes depth
-// first, so the next folder it reads is mostly below one of them, and opening it from there
-// spares resolving its whole path from the drive's root for every folder of a drive.
-thread_local std::vector<std::pair<std::string, UniqueFd>> openFolders;
-constexpr std::size_t kMaxOpenFolders = 64;
-
-// Keeps only the open folders that hold `hostPath`.
-void KeepFoldersHolding(std::string_view hostPath) {
-    while (!openFolders.empty() && !(hostPath.size() > openFolders.back().first.size() &&
-                                     IsInside(hostPath, openFolders.back().first))) {
-        openFolders.pop_back();
-    }
-}
-
-UniqueFd OpenFolderExactly(const std::string& hostPath) {
-    KeepFoldersHolding(hostPath);
-    if (!openFolders.empty()) {
-        const auto& [folder, fd] = openFolders.back();
-        const std::string rest = hostPath.substr(folder.size() + (folder == "/" ? 0 : 1));
-        if (UniqueFd opened = OpenWithoutLinks(fd.get(), rest.c_str(), kFolderForReading,
-                                               RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH)) {
-            return opened;
-        }
-    }
-    return OpenExactlyWithoutLinks(hostPath, kFolderForReading);
-}
 
 // Resolves the path and, when the exact spelling exists without links, keeps what the probe
 // opened with `flags` in `opened`.
@@ -162,12 +131,6 @@ APIRET ResolveLocation(const BootedMachine& machine, std::string_view os2Path,
                        HostLocation& location) {
     UniqueFd probe;
     return Resolve(machine, os2Path, location, kProbeOnly, probe);
-}
-
-void KeepFolderOpen(std::string hostPath, UniqueFd folder) {
-    KeepFoldersHolding(hostPath);
-    if (openFolders.size() < kMaxOpenFolders)
-        openFolders.emplace_back(std::move(hostPath), std::move(folder));
 }
 
 APIRET OpenFolder(std::string_view os2Path, HostLocation& location, UniqueFd& folder) {
@@ -217,10 +180,8 @@ APIRET Resolve(const BootedMachine& machine, std::string_view os2Path, HostLocat
     std::string exact = base;
     for (std::string_view component : components)
         exact = HostJoin(exact, component);
-    if (!location.isBase) {
-        opened = flags == kFolderForReading ? OpenFolderExactly(exact)
-                                            : OpenExactlyWithoutLinks(exact, flags);
-    }
+    if (!location.isBase)
+        opened = OpenExactlyWithoutLinks(exact, flags);
     if (location.isBase || opened) {
         location.hostPath = std::move(exact);
         return NO_ERROR;

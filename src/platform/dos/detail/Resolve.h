@@ -25,10 +25,6 @@ APIRET ResolveLocation(const BootedMachine& machine, std::string_view os2Path,
 // spelled as the host stores it. `folder` stays closed when the path names no readable folder.
 APIRET OpenFolder(std::string_view os2Path, HostLocation& location, UniqueFd& folder);
 
-// Hands a folder that was read back to the resolver, which keeps it open for a while: a later
-// OpenFolder of a folder below it opens from there instead of from the drive's root.
-void KeepFolderOpen(std::string hostPath, UniqueFd folder);
-
 // '\\' and '/' both separate the components of an OS/2 path.
 inline bool IsPathSeparator(char c) {
     return c == '\\' || c == '/';
