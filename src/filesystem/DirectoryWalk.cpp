@@ -1,8 +1,18 @@
 #include "filesystem/DirectoryWalk.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "filesystem/DirectoryListing.h"
+#include "filesystem/SubtreeAhead.h"
+
+namespace {
+
+// Two helpers read ahead while the caller consumes: on two cores the reading, not the
+// consuming, is the larger part of a walk.
+constexpr unsigned kWalkHelpers = 2;
+
+}  // namespace
 
 EntryWalk::EntryWalk() = default;
 EntryWalk::~EntryWalk() = default;
@@ -10,8 +20,26 @@ EntryWalk::EntryWalk(EntryWalk&& other) noexcept = default;
 EntryWalk& EntryWalk::operator=(EntryWalk&& other) noexcept = default;
 
 EntryWalk WalkDirectory(std::string_view directory, ULONG mask) {
+    EntryWalk walk =
+        WalkListing(ListDirectory(std::string(directory), std::string(directory), mask));
+    // Helpers pay off once there is a second subtree to read while the first is consumed.
+    if (!walk.stack_.empty()) {
+        const auto& entries = walk.stack_.front().listing->entries;
+        const auto subtrees =
+            std::count_if(entries.begin(), entries.end(), [](const DirectoryListing::Entry& entry) {
+                return entry.attributes == FILE_DIRECTORY;
+            });
+        if (subtrees >= 2) {
+            walk.ahead_ =
+                std::make_unique<SubtreeAhead>(*walk.stack_.front().listing, kWalkHelpers);
+        }
+    }
+    return walk;
+}
+
+EntryWalk WalkListing(DirectoryListing listing) {
     EntryWalk walk;
-    walk.Enter(ListDirectory(std::string(directory), std::string(directory), mask));
+    walk.Enter(std::move(listing));
     return walk;
 }
 
@@ -22,6 +50,13 @@ void EntryWalk::Enter(DirectoryListing listing) {
 }
 
 const DirEntry* EntryWalk::Next() {
+    if (inSubtree_) {
+        if (ahead_->Next(subtree_, current_)) {
+            return &current_;
+        }
+        inSubtree_ = false;
+        ++subtree_;
+    }
     while (!stack_.empty() && stack_.back().next == stack_.back().listing->entries.size()) {
         stack_.pop_back();
     }
@@ -35,7 +70,11 @@ const DirEntry* EntryWalk::Next() {
     current_.attributes = entry.attributes;
     // Directories with any other attribute bit stay entries but are not descended into.
     if (entry.attributes == FILE_DIRECTORY) {
-        Enter(ListSubdirectory(listing, entry));  // `level` may move; `listing` does not
+        if (ahead_) {
+            inSubtree_ = true;  // only the top level is walked here
+        } else {
+            Enter(ListSubdirectory(listing, entry));  // `level` may move; `listing` does not
+        }
     }
     return &current_;
 }

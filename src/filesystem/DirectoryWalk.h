@@ -2,7 +2,8 @@
 // change scan rely on. The entries of one directory are sorted ascending by their lowered path
 // (unsigned bytes); each directory whose attributes are exactly FILE_DIRECTORY is followed at once
 // by everything below it. Entries come one at a time, so memory grows with the largest directory
-// and the depth of the tree, never with the size of a drive. Running out of memory throws
+// and the depth of the tree, never with the size of a drive. Helper threads walk the next
+// subtrees of the top directory while the caller consumes one. Running out of memory throws
 // std::bad_alloc; the workers turn it into the fatal error box.
 #pragma once
 
@@ -25,6 +26,7 @@ constexpr ULONG kSystemDirectoryMask = FILE_ARCHIVED | FILE_DIRECTORY | FILE_REA
 constexpr ULONG kFilesOnlyMask = FILE_ARCHIVED | FILE_READONLY;                         // 33
 
 struct DirectoryListing;
+class SubtreeAhead;
 
 // A walk in progress. A default-constructed walk has no entries.
 class EntryWalk {
@@ -40,6 +42,7 @@ class EntryWalk {
 
   private:
     friend EntryWalk WalkDirectory(std::string_view directory, ULONG mask);
+    friend EntryWalk WalkListing(DirectoryListing listing);
 
     struct Level {
         std::unique_ptr<DirectoryListing> listing;
@@ -50,6 +53,11 @@ class EntryWalk {
     void Enter(DirectoryListing listing);
 
     std::vector<Level> stack_;
+    // With helpers, the top directory's subtrees come from them; declared after the stack, whose
+    // top listing they read, so that they end first.
+    std::unique_ptr<SubtreeAhead> ahead_;
+    std::size_t subtree_ = 0;  // the next subtree to take from the helpers
+    bool inSubtree_ = false;
     DirEntry current_;
 };
 
@@ -57,3 +65,6 @@ class EntryWalk {
 // mask. A directory whose path ends in "\os2" is listed with mask 49, and so is everything below
 // it. A directory that cannot be searched gives no entries.
 EntryWalk WalkDirectory(std::string_view directory, ULONG mask);
+
+// Walks below a directory already listed, on the calling thread alone.
+EntryWalk WalkListing(DirectoryListing listing);

@@ -209,4 +209,36 @@ TEST_F(WalkTest, ADirectoryRemovedAfterItsParentWasListedIsListedWithoutContents
     EXPECT_TRUE(second.entries.empty());
 }
 
+// With several subtrees below the top directory, helpers read the later ones while the first is
+// consumed; the entries must come out exactly as a walk on one thread gives them.
+TEST_F(WalkTest, SubtreesReadAheadComeOutInTheSameOrderAsOneThreadWalksThem) {
+    for (const char* top : {"B", "a", "a.x", "Zed", "_u"}) {
+        for (int i = 0; i < 40; ++i) {
+            const std::string base = std::string("C:\\t\\") + top + "\\Sub" + std::to_string(i % 7);
+            File(base + "\\File" + std::to_string(i) + ".TXT");
+            File(base + "\\deeper\\x" + std::to_string(i));
+        }
+    }
+    File("C:\\t\\plain.txt");
+
+    std::vector<std::string> alone;
+    EntryWalk sequential = WalkListing(ListDirectory("c:\\t", "c:\\t", kFullScanMask));
+    while (const DirEntry* entry = sequential.Next()) {
+        alone.push_back(entry->path);
+    }
+    ASSERT_EQ(alone.size(), 5u * (7 + 7 + 40 + 40) + 5 + 1);
+    EXPECT_EQ(WalkPaths("c:\\t", kFullScanMask), alone);
+}
+
+TEST_F(WalkTest, AWalkLeftEarlyEndsItsHelpers) {
+    for (int i = 0; i < 20; ++i) {
+        File("C:\\t\\d" + std::to_string(i) + "\\f");
+    }
+    EntryWalk walk = WalkDirectory("c:\\t", kFullScanMask);
+    const DirEntry* first = walk.Next();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->path, "c:\\t\\d0");
+    // Leaving here must neither hang nor leave a helper running (the sanitizer builds check).
+}
+
 }  // namespace

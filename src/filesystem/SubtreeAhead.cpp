@@ -1,0 +1,129 @@
+#include "filesystem/SubtreeAhead.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// An entry in a chunk: its attributes, its path length, its path.
+void AppendEntry(std::string& chunk, const DirEntry& entry) {
+    const std::uint32_t header[2] = {entry.attributes,
+                                     static_cast<std::uint32_t>(entry.path.size())};
+    chunk.append(reinterpret_cast<const char*>(header), sizeof header);
+    chunk.append(entry.path);
+}
+
+void ReadEntry(const std::string& chunk, std::size_t& at, DirEntry& entry) {
+    std::uint32_t header[2];
+    std::memcpy(header, chunk.data() + at, sizeof header);
+    at += sizeof header;
+    entry.attributes = header[0];
+    entry.path.assign(chunk, at, header[1]);
+    at += header[1];
+}
+
+}  // namespace
+
+SubtreeAhead::SubtreeAhead(const DirectoryListing& top, unsigned helpers) : top_(top) {
+    for (const DirectoryListing::Entry& entry : top.entries) {
+        if (entry.attributes == FILE_DIRECTORY) {
+            subtrees_.push_back(&entry);
+        }
+    }
+    buffers_.resize(subtrees_.size());
+    for (unsigned i = 0; i < helpers; ++i) {
+        helpers_.emplace_back([this] { Help(); });
+    }
+}
+
+SubtreeAhead::~SubtreeAhead() {
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& helper : helpers_) {
+        helper.join();
+    }
+}
+
+void SubtreeAhead::Help() {
+    for (;;) {
+        std::size_t subtree = 0;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] {
+                return stopped_ ||
+                       (nextTask_ < subtrees_.size() && nextTask_ < consumed_ + kSubtreesInHand);
+            });
+            if (stopped_) {
+                return;
+            }
+            subtree = nextTask_++;
+        }
+        Fill(subtree);
+    }
+}
+
+void SubtreeAhead::Fill(std::size_t subtree) {
+    std::string chunk;
+    try {
+        EntryWalk walk = WalkListing(ListSubdirectory(top_, *subtrees_[subtree]));
+        while (const DirEntry* entry = walk.Next()) {
+            AppendEntry(chunk, *entry);
+            if (chunk.size() >= kChunkBytes && !Publish(subtree, chunk, false, nullptr)) {
+                return;
+            }
+        }
+        Publish(subtree, chunk, true, nullptr);
+    } catch (...) {
+        Publish(subtree, chunk, true, std::current_exception());
+    }
+}
+
+bool SubtreeAhead::Publish(std::size_t subtree, std::string& chunk, bool last,
+                           std::exception_ptr error) {
+    std::unique_lock lock(mutex_);
+    Buffer& buffer = buffers_[subtree];
+    changed_.wait(lock, [&] { return stopped_ || buffer.bytes < kMaxBufferedBytes; });
+    if (stopped_) {
+        return false;
+    }
+    if (!chunk.empty()) {
+        buffer.bytes += chunk.size();
+        buffer.chunks.push_back(std::move(chunk));
+        chunk = std::string();
+        chunk.reserve(kChunkBytes + 4096);
+    }
+    if (last) {
+        buffer.done = true;
+        buffer.error = std::move(error);
+    }
+    changed_.notify_all();
+    return true;
+}
+
+bool SubtreeAhead::Next(std::size_t subtree, DirEntry& entry) {
+    if (chunkAt_ == chunk_.size()) {
+        std::unique_lock lock(mutex_);
+        if (consumed_ != subtree) {
+            consumed_ = subtree;  // lets the helpers start the subtree after the next
+            changed_.notify_all();
+        }
+        Buffer& buffer = buffers_[subtree];
+        changed_.wait(lock, [&] { return !buffer.chunks.empty() || buffer.done; });
+        if (buffer.chunks.empty()) {
+            if (buffer.error) {
+                std::rethrow_exception(buffer.error);
+            }
+            return false;
+        }
+        chunk_ = std::move(buffer.chunks.front());
+        buffer.chunks.pop_front();
+        buffer.bytes -= chunk_.size();
+        chunkAt_ = 0;
+        changed_.notify_all();
+    }
+    ReadEntry(chunk_, chunkAt_, entry);
+    return true;
+}

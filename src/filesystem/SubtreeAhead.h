@@ -1,0 +1,62 @@
+// Walks the subtrees of a walk's top directory ahead of it, on helper threads: while the walk
+// consumes one subtree, the next is already being read into a buffer. Each subtree's entries
+// come out in walk order; the walk takes the subtrees in the order of the top listing. At most
+// four subtrees are in hand at a time and each buffer is bounded, so memory stays flat.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "filesystem/DirectoryListing.h"
+#include "filesystem/DirectoryWalk.h"
+
+class SubtreeAhead {
+  public:
+    // `top` is the walk's top listing; it must outlive this object.
+    SubtreeAhead(const DirectoryListing& top, unsigned helpers);
+    ~SubtreeAhead();
+    SubtreeAhead(const SubtreeAhead&) = delete;
+    SubtreeAhead& operator=(const SubtreeAhead&) = delete;
+
+    // The next entry below the `subtree`-th subdirectory of the top listing (counting only the
+    // directories that are walked into), in walk order; false at the subtree's end. Subtrees are
+    // taken in order. Rethrows what the helper met (out of memory).
+    bool Next(std::size_t subtree, DirEntry& entry);
+
+  private:
+    struct Buffer {
+        std::deque<std::string> chunks;
+        std::size_t bytes = 0;
+        bool done = false;
+        std::exception_ptr error;
+    };
+
+    void Help();
+    void Fill(std::size_t subtree);
+    bool Publish(std::size_t subtree, std::string& chunk, bool last, std::exception_ptr error);
+
+    static constexpr std::size_t kChunkBytes = 64 << 10;
+    static constexpr std::size_t kMaxBufferedBytes = 4 << 20;
+    static constexpr std::size_t kSubtreesInHand = 4;
+
+    const DirectoryListing& top_;
+    std::vector<const DirectoryListing::Entry*> subtrees_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Buffer> buffers_;
+    std::size_t nextTask_ = 0;
+    std::size_t consumed_ = 0;  // the subtree the walk is in
+    bool stopped_ = false;
+    std::vector<std::thread> helpers_;
+
+    // The walk's side: the chunk it reads from.
+    std::string chunk_;
+    std::size_t chunkAt_ = 0;
+};
