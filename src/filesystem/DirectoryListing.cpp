@@ -31,9 +31,8 @@ void AddEntry(DirectoryListing& listing, const FILEFINDBUF3& found) {
     entry.hostNameOffset = entry.nameOffset;
     entry.nameLength = static_cast<std::uint32_t>(name.size());
     entry.attributes = found.attrFile;
-    listing.names.append(name);
-    std::transform(listing.names.begin() + entry.nameOffset, listing.names.end(),
-                   listing.names.begin() + entry.nameOffset, LowerAscii);
+    listing.names.resize(entry.nameOffset + name.size());
+    std::transform(name.begin(), name.end(), listing.names.begin() + entry.nameOffset, LowerAscii);
     // Only a directory that will be descended into needs its host spelling kept.
     if (entry.attributes == FILE_DIRECTORY &&
         listing.names.compare(entry.nameOffset, name.size(), name) != 0) {

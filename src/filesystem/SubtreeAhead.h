@@ -1,7 +1,7 @@
 // Walks the subtrees of a walk's top directory ahead of it, on helper threads: while the walk
 // consumes one subtree, the next is already being read into a buffer. Each subtree's entries
 // come out in walk order; the walk takes the subtrees in the order of the top listing. At most
-// four subtrees are in hand at a time and each buffer is bounded, so memory stays flat.
+// eight subtrees are in hand at a time and each buffer is bounded, so memory stays flat.
 #pragma once
 
 #include <condition_variable>
@@ -42,8 +42,8 @@ class SubtreeAhead {
     bool Publish(std::size_t subtree, std::string& chunk, bool last, std::exception_ptr error);
 
     static constexpr std::size_t kChunkBytes = 64 << 10;
-    static constexpr std::size_t kMaxBufferedBytes = 4 << 20;
-    static constexpr std::size_t kSubtreesInHand = 4;
+    static constexpr std::size_t kMaxBufferedBytes = 2 << 20;
+    static constexpr std::size_t kSubtreesInHand = 8;
 
     const DirectoryListing& top_;
     std::vector<const DirectoryListing::Entry*> subtrees_;
