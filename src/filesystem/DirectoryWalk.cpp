@@ -46,11 +46,13 @@ EntryWalk WalkListing(DirectoryListing listing) {
 void EntryWalk::Enter(DirectoryListing listing) {
     if (!listing.entries.empty()) {
         stack_.push_back({std::make_unique<DirectoryListing>(std::move(listing)), 0});
+        pathPrefixOf_ = nullptr;
     }
 }
 
 const DirEntry* EntryWalk::Next() {
     if (inSubtree_) {
+        pathPrefixOf_ = nullptr;
         if (ahead_->Next(subtree_, current_)) {
             return &current_;
         }
@@ -59,6 +61,7 @@ const DirEntry* EntryWalk::Next() {
     }
     while (!stack_.empty() && stack_.back().next == stack_.back().listing->entries.size()) {
         stack_.pop_back();
+        pathPrefixOf_ = nullptr;
     }
     if (stack_.empty()) {
         return nullptr;
@@ -66,7 +69,13 @@ const DirEntry* EntryWalk::Next() {
     Level& level = stack_.back();
     const DirectoryListing& listing = *level.listing;
     const DirectoryListing::Entry& entry = listing.entries[level.next++];
-    current_.path.assign(listing.path).append(1, '\\').append(listing.Name(entry));
+    // Entries of one listing share their directory: only the name part of the path is rewritten.
+    if (pathPrefixOf_ != &listing) {
+        current_.path.assign(listing.path).append(1, '\\');
+        pathPrefixOf_ = &listing;
+    }
+    current_.path.resize(listing.path.size() + 1);
+    current_.path.append(listing.Name(entry));
     current_.attributes = entry.attributes;
     // Directories with any other attribute bit stay entries but are not descended into.
     if (entry.attributes == FILE_DIRECTORY) {

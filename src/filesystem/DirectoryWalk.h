@@ -59,6 +59,7 @@ class EntryWalk {
     std::size_t subtree_ = 0;  // the next subtree to take from the helpers
     bool inSubtree_ = false;
     DirEntry current_;
+    const DirectoryListing* pathPrefixOf_ = nullptr;  // whose directory current_.path begins with
 };
 
 // Walks `directory` (no trailing backslash; "c:" for a drive's root) with the find-attribute
