@@ -32,7 +32,8 @@ if [ ! -e "$program_dir/QUORIN.INI" ]; then
         >"$drive_c/CONFIG.SYS"
     [ -e "$drive_c/OS2/OS2.INI" ] || empty_profile "$drive_c/OS2/OS2.INI"
     [ -e "$drive_c/OS2/OS2SYS.INI" ] || empty_profile "$drive_c/OS2/OS2SYS.INI"
-    "$bin/os2ini" set "$program_dir/QUORIN.INI" Path programPath 'C:\QUORIN'
+    # In lower case, as the walker spells paths, so that a scan leaves the work files out.
+    "$bin/os2ini" set "$program_dir/QUORIN.INI" Path programPath 'c:\quorin'
     "$bin/os2ini" set --hex "$program_dir/QUORIN.INI" Program Version 0a00
 fi
 # The help file follows the program's build, so it is put in place at every start.
