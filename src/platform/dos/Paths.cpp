@@ -107,11 +107,15 @@ APIRET Resolve(const BootedMachine& machine, std::string_view os2Path, HostLocat
 
 }  // namespace
 
-std::string HostJoin(std::string_view folder, std::string_view name) {
-    std::string path(folder);
+void HostAppend(std::string& path, std::string_view name) {
     if (path.empty() || path.back() != '/')
         path += '/';
     path += name;
+}
+
+std::string HostJoin(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    HostAppend(path, name);
     return path;
 }
 
@@ -177,9 +181,10 @@ APIRET Resolve(const BootedMachine& machine, std::string_view os2Path, HostLocat
     location.driveRoot = location.isBase && (drive != nullptr || IsDriveRoot(machine.config, base));
     location.base = base;
 
+    // Built in place: the walker resolves a deep path for every folder it lists.
     std::string exact = base;
     for (std::string_view component : components)
-        exact = HostJoin(exact, component);
+        HostAppend(exact, component);
     if (!location.isBase)
         opened = OpenExactlyWithoutLinks(exact, flags);
     if (location.isBase || opened) {
@@ -193,7 +198,7 @@ APIRET Resolve(const BootedMachine& machine, std::string_view os2Path, HostLocat
         if (const APIRET error = LookUpName(host, components[i], found); error != NO_ERROR) {
             return error;
         }
-        host = HostJoin(host, found.name);
+        HostAppend(host, found.name);
         // A folder on the way must be a real folder: a link there is never followed.
         const bool last = i + 1 == components.size();
         if (!last && (!found.exists || !found.isFolder))

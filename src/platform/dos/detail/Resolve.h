@@ -31,5 +31,6 @@ inline bool IsPathSeparator(char c) {
 }
 
 std::string HostJoin(std::string_view folder, std::string_view name);
+void HostAppend(std::string& path, std::string_view name);  // HostJoin in place
 std::string_view HostParent(std::string_view hostPath);
 std::string_view HostBaseName(std::string_view hostPath);
