@@ -21,7 +21,8 @@ build: configure
 
 test: deps
 	$(MAKE) build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=suppressions=$(CURDIR)/tests/tsan.supp \
+	    ctest --output-on-failure -j $(JOBS)
 
 run: deps
 	$(MAKE) build

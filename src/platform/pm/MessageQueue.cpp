@@ -29,6 +29,10 @@ class QueuePump : public QObject {
     explicit QueuePump(MessageQueue& queue) : queue_(queue) {}
 
     bool event(QEvent* event) override {
+        // Events from other threads are made and posted under the queue's lock. Qt hands them
+        // over through its own futex-based lock, which ThreadSanitizer cannot see; taking the
+        // queue's lock here makes the hand-over visible to it, and costs one uncontended lock.
+        { std::lock_guard lock(queue_.mutex_); }
         if (event->type() == kWake) {
             queue_.OnWake();
             return true;
