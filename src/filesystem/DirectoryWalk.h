@@ -14,6 +14,12 @@
 
 #include "platform/dos/Types.h"
 
+// The lowering of walked paths: the bytes 'A' to 'Z' become 'a' to 'z', every other byte (code
+// page 850 letters included) stays as it is.
+inline char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 struct DirEntry {
     std::string path;  // the walked directory unchanged, '\' and the entry's name in lower case
     ULONG attributes = 0;

@@ -33,9 +33,7 @@ std::string AnalysingDriveText(HWND owner, ULONG drive) {
 
 std::optional<std::string> SystemDirectoryPath(std::string_view pathValue) {
     std::string lowered(pathValue);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    });
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), LowerAscii);
     const std::size_t os2 = lowered.find("\\os2;");
     if (os2 == std::string::npos) {
         return std::nullopt;
