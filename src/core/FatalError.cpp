@@ -5,26 +5,14 @@
 #include "core/Catalogue.h"
 #include "platform/pm/MessageBox.h"
 #include "platform/pm/Messages.h"
-#include "platform/pm/Strings.h"
-
-namespace {
-
-// A text that cannot be loaded is simply left out.
-std::string LoadCatalogueText(HAB hab, ULONG id) {
-    constexpr LONG kBufferSize = 255;
-    std::string text(kBufferSize, '\0');
-    const LONG length = WinLoadString(hab, 0, id, kBufferSize, text.data());
-    text.resize(static_cast<size_t>(length > 0 ? length : 0));
-    return text;
-}
-
-}  // namespace
 
 void FatalError(HWND window, ULONG textId) {
     const HAB hab = WinQueryAnchorBlock(window);
-    const std::string text = LoadCatalogueText(hab, IDS_ERROR_PREFIX) +
-                             LoadCatalogueText(hab, textId) +
-                             LoadCatalogueText(hab, IDS_PROGRAM_ENDS);
+    // Each part is loaded into a buffer of 255 bytes; a part that cannot be loaded is left out.
+    constexpr LONG kBufferSize = 255;
+    const std::string text = LoadCatalogueText(hab, IDS_ERROR_PREFIX, kBufferSize) +
+                             LoadCatalogueText(hab, textId, kBufferSize) +
+                             LoadCatalogueText(hab, IDS_PROGRAM_ENDS, kBufferSize);
     WinMessageBox(window, window, text, "QuorinKelno", 0, MB_OK | MB_ERROR | MB_MOVEABLE);
     WinPostMsg(window, WM_QUIT, nullptr, nullptr);
 }

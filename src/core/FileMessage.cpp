@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/Catalogue.h"
 #include "platform/pm/MessageBox.h"
 #include "platform/pm/Messages.h"
-#include "platform/pm/Strings.h"
 
 namespace {
 
@@ -26,11 +26,8 @@ FamilyTraits TraitsOf(FileMessageFamily family) {
 
 void ShowFileMessage(FileMessageFamily family, HWND owner, ULONG textId, std::string_view name) {
     const FamilyTraits traits = TraitsOf(family);
-    std::string text(static_cast<size_t>(traits.textBufferSize), '\0');
-    const LONG length =
-        WinLoadString(WinQueryAnchorBlock(owner), 0, textId, traits.textBufferSize, text.data());
-    text.resize(static_cast<size_t>(length > 0 ? length : 0));
-    if (length <= 0 && traits.textWhenMissing != nullptr) {
+    std::string text = LoadCatalogueText(WinQueryAnchorBlock(owner), textId, traits.textBufferSize);
+    if (text.empty() && traits.textWhenMissing != nullptr) {
         text = traits.textWhenMissing;
     } else {
         text += name;

@@ -7,7 +7,6 @@
 #include "filesystem/DriveProbe.h"
 #include "platform/dos/Machine.h"
 #include "platform/pm/Messages.h"
-#include "platform/pm/Strings.h"
 
 namespace {
 
@@ -19,11 +18,7 @@ char DriveLetterLower(ULONG drive) {
 }
 
 std::string AnalysingDriveText(HWND owner, ULONG drive) {
-    constexpr LONG kBufferSize = 256;
-    std::string text(kBufferSize, '\0');
-    const LONG length =
-        WinLoadString(WinQueryAnchorBlock(owner), 0, IDS_ANALYSING_DRIVE, kBufferSize, text.data());
-    text.resize(static_cast<std::size_t>(std::max<LONG>(length, 0)));
+    std::string text = LoadCatalogueText(WinQueryAnchorBlock(owner), IDS_ANALYSING_DRIVE, 256);
     text += DriveLetterLower(drive);
     text += ':';
     return text;
