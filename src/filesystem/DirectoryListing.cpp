@@ -1,7 +1,6 @@
 #include "filesystem/DirectoryListing.h"
 
 #include <algorithm>
-#include <array>
 
 #include "filesystem/DirectoryWalk.h"
 #include "platform/dos/Search.h"
@@ -13,69 +12,77 @@ bool EndsWithOs2(std::string_view path) {
     return path.size() >= kSuffix.size() && path.substr(path.size() - kSuffix.size()) == kSuffix;
 }
 
-std::string JoinPath(std::string_view directory, std::string_view name) {
-    std::string path;
+void AssignJoined(std::string& path, std::string_view directory, std::string_view name) {
     path.reserve(directory.size() + 1 + name.size());
-    path.append(directory).append(1, '\\').append(name);
-    return path;
+    path.assign(directory).append(1, '\\').append(name);
 }
 
-void AddEntry(DirectoryListing& listing, const FILEFINDBUF3& found) {
-    const std::string& name = found.achName;
-    DirectoryListing::Entry entry;
-    entry.nameOffset = static_cast<std::uint32_t>(listing.names.size());
-    entry.hostNameOffset = entry.nameOffset;
-    entry.nameLength = static_cast<std::uint32_t>(name.size());
-    entry.attributes = found.attrFile;
-    listing.names.resize(entry.nameOffset + name.size());
-    std::transform(name.begin(), name.end(), listing.names.begin() + entry.nameOffset, LowerAscii);
-    // Only a directory that will be descended into needs its host spelling kept.
-    if (entry.attributes == FILE_DIRECTORY &&
-        listing.names.compare(entry.nameOffset, name.size(), name) != 0) {
-        entry.hostNameOffset = static_cast<std::uint32_t>(listing.names.size());
-        listing.names.append(name);
+// Takes each name straight from the folder listing and lowers it in place.
+class ListingSink final : public FolderEntrySink {
+  public:
+    explicit ListingSink(DirectoryListing& listing) : listing_(listing) {}
+
+    void Add(std::string_view name, ULONG attributes) override {
+        std::string& names = listing_.names;
+        DirectoryListing::Entry entry;
+        entry.nameOffset = static_cast<std::uint32_t>(names.size());
+        entry.hostNameOffset = entry.nameOffset;
+        entry.nameLength = static_cast<std::uint32_t>(name.size());
+        entry.attributes = attributes;
+        names.append(name);
+        bool lowered = false;
+        for (auto it = names.begin() + entry.nameOffset; it != names.end(); ++it) {
+            const char lower = LowerAscii(*it);
+            lowered |= lower != *it;
+            *it = lower;
+        }
+        // Only a directory that will be descended into needs its host spelling kept.
+        if (lowered && attributes == FILE_DIRECTORY) {
+            entry.hostNameOffset = static_cast<std::uint32_t>(names.size());
+            names.append(name);
+        }
+        listing_.entries.push_back(entry);
     }
-    listing.entries.push_back(entry);
+
+  private:
+    DirectoryListing& listing_;
+};
+
+// Lists the directory that listing.path and listing.hostPath name.
+void ListNamedDirectory(DirectoryListing& listing, ULONG mask) {
+    listing.mask = EndsWithOs2(listing.path) ? kSystemDirectoryMask : mask;
+    listing.names.clear();
+    listing.entries.clear();
+
+    ListingSink sink(listing);
+    if (ListFolder(listing.hostPath, listing.mask, sink) != NO_ERROR) {
+        listing.names.clear();
+        listing.entries.clear();
+        return;
+    }
+
+    // All paths of one listing share the directory, so comparing the names compares the paths.
+    // Equal lowered names (host names that differ only in case) keep the order they were found
+    // in, which is the order of their offsets.
+    std::sort(listing.entries.begin(), listing.entries.end(),
+              [&listing](const DirectoryListing::Entry& a, const DirectoryListing::Entry& b) {
+                  const int order = listing.Name(a).compare(listing.Name(b));
+                  return order != 0 ? order < 0 : a.nameOffset < b.nameOffset;
+              });
 }
 
 }  // namespace
 
-DirectoryListing ListDirectory(std::string path, std::string hostPath, ULONG mask) {
-    DirectoryListing listing;
-    listing.mask = EndsWithOs2(path) ? kSystemDirectoryMask : mask;
-    listing.path = std::move(path);
-    listing.hostPath = std::move(hostPath);
-
-    // Entries come in batches: one search call per few dozen entries instead of one per entry.
-    std::array<FILEFINDBUF3, 64> found;
-    HDIR search = HDIR_SYSTEM;
-    ULONG count = found.size();
-    if (DosFindFirst(JoinPath(listing.hostPath, "*"), &search, listing.mask, found.data(), &count,
-                     FIL_STANDARD) != NO_ERROR) {
-        return listing;
-    }
-    do {
-        for (ULONG i = 0; i < count; ++i) {
-            if (found[i].achName != "." && found[i].achName != "..") {
-                AddEntry(listing, found[i]);
-            }
-        }
-        count = found.size();
-    } while (DosFindNext(search, found.data(), &count) == NO_ERROR);
-    DosFindClose(search);
-
-    // All paths of one listing share the directory, so comparing the names compares the paths.
-    // Equal lowered names (host names that differ only in case) keep the order they were found in.
-    std::stable_sort(
-        listing.entries.begin(), listing.entries.end(),
-        [&listing](const DirectoryListing::Entry& a, const DirectoryListing::Entry& b) {
-            return listing.Name(a) < listing.Name(b);
-        });
-    return listing;
+void ListDirectory(DirectoryListing& listing, std::string_view path, std::string_view hostPath,
+                   ULONG mask) {
+    listing.path.assign(path);
+    listing.hostPath.assign(hostPath);
+    ListNamedDirectory(listing, mask);
 }
 
-DirectoryListing ListSubdirectory(const DirectoryListing& parent,
-                                  const DirectoryListing::Entry& entry) {
-    return ListDirectory(JoinPath(parent.path, parent.Name(entry)),
-                         JoinPath(parent.hostPath, parent.HostName(entry)), parent.mask);
+void ListSubdirectory(DirectoryListing& listing, const DirectoryListing& parent,
+                      const DirectoryListing::Entry& entry) {
+    AssignJoined(listing.path, parent.path, parent.Name(entry));
+    AssignJoined(listing.hostPath, parent.hostPath, parent.HostName(entry));
+    ListNamedDirectory(listing, parent.mask);
 }

@@ -34,10 +34,12 @@ struct DirectoryListing {
     std::size_t Bytes() const { return names.size() + entries.size() * sizeof(Entry); }
 };
 
-// Lists and sorts one directory. A directory whose path ends in "\os2" is listed with mask 49,
-// which it hands down. A directory that cannot be searched gives an empty listing.
-DirectoryListing ListDirectory(std::string path, std::string hostPath, ULONG mask);
+// Lists and sorts one directory into `listing`, whose buffers are reused: a walk lists tens of
+// thousands of folders. A directory whose path ends in "\os2" is listed with mask 49, which it
+// hands down. A directory that cannot be searched gives an empty listing.
+void ListDirectory(DirectoryListing& listing, std::string_view path, std::string_view hostPath,
+                   ULONG mask);
 
-// The listing of a subdirectory `entry` of `parent`.
-DirectoryListing ListSubdirectory(const DirectoryListing& parent,
-                                  const DirectoryListing::Entry& entry);
+// Lists the subdirectory `entry` of `parent` into `listing`.
+void ListSubdirectory(DirectoryListing& listing, const DirectoryListing& parent,
+                      const DirectoryListing::Entry& entry);

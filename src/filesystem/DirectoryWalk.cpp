@@ -20,32 +20,42 @@ EntryWalk::EntryWalk(EntryWalk&& other) noexcept = default;
 EntryWalk& EntryWalk::operator=(EntryWalk&& other) noexcept = default;
 
 EntryWalk WalkDirectory(std::string_view directory, ULONG mask) {
-    EntryWalk walk =
-        WalkListing(ListDirectory(std::string(directory), std::string(directory), mask));
+    EntryWalk walk;
+    ListDirectory(walk.NextLevel(), directory, directory, mask);
+    walk.EnterNextLevel();
     // Helpers pay off once there is a second subtree to read while the first is consumed.
-    if (!walk.stack_.empty()) {
-        const auto& entries = walk.stack_.front().listing->entries;
-        const auto subtrees =
-            std::count_if(entries.begin(), entries.end(), [](const DirectoryListing::Entry& entry) {
-                return entry.attributes == FILE_DIRECTORY;
-            });
+    if (walk.depth_ != 0) {
+        const DirectoryListing& top = *walk.levels_.front().listing;
+        const auto subtrees = std::count_if(top.entries.begin(), top.entries.end(),
+                                            [](const DirectoryListing::Entry& entry) {
+                                                return entry.attributes == FILE_DIRECTORY;
+                                            });
         if (subtrees >= 2) {
-            walk.ahead_ =
-                std::make_unique<SubtreeAhead>(*walk.stack_.front().listing, kWalkHelpers);
+            walk.ahead_ = std::make_unique<SubtreeAhead>(top, kWalkHelpers);
         }
     }
     return walk;
 }
 
-EntryWalk WalkListing(DirectoryListing listing) {
+EntryWalk WalkListing(const DirectoryListing& parent, const DirectoryListing::Entry& subdirectory) {
     EntryWalk walk;
-    walk.Enter(std::move(listing));
+    ListSubdirectory(walk.NextLevel(), parent, subdirectory);
+    walk.EnterNextLevel();
     return walk;
 }
 
-void EntryWalk::Enter(DirectoryListing listing) {
-    if (!listing.entries.empty()) {
-        stack_.push_back({std::make_unique<DirectoryListing>(std::move(listing)), 0});
+DirectoryListing& EntryWalk::NextLevel() {
+    if (depth_ == levels_.size()) {
+        levels_.push_back({std::make_unique<DirectoryListing>(), 0});
+    }
+    return *levels_[depth_].listing;
+}
+
+void EntryWalk::EnterNextLevel() {
+    Level& level = levels_[depth_];
+    if (!level.listing->entries.empty()) {
+        level.next = 0;
+        ++depth_;
         pathPrefixOf_ = nullptr;
     }
 }
@@ -59,30 +69,33 @@ const DirEntry* EntryWalk::Next() {
         inSubtree_ = false;
         ++subtree_;
     }
-    while (!stack_.empty() && stack_.back().next == stack_.back().listing->entries.size()) {
-        stack_.pop_back();
+    while (depth_ != 0 && levels_[depth_ - 1].next == levels_[depth_ - 1].listing->entries.size()) {
+        --depth_;
         pathPrefixOf_ = nullptr;
     }
-    if (stack_.empty()) {
+    if (depth_ == 0) {
         return nullptr;
     }
-    Level& level = stack_.back();
+    Level& level = levels_[depth_ - 1];
     const DirectoryListing& listing = *level.listing;
     const DirectoryListing::Entry& entry = listing.entries[level.next++];
     // Entries of one listing share their directory: only the name part of the path is rewritten.
     if (pathPrefixOf_ != &listing) {
-        current_.path.assign(listing.path).append(1, '\\');
+        path_.assign(listing.path).append(1, '\\');
         pathPrefixOf_ = &listing;
     }
-    current_.path.resize(listing.path.size() + 1);
-    current_.path.append(listing.Name(entry));
+    path_.resize(listing.path.size() + 1);
+    path_.append(listing.Name(entry));
+    current_.path = path_;
     current_.attributes = entry.attributes;
     // Directories with any other attribute bit stay entries but are not descended into.
     if (entry.attributes == FILE_DIRECTORY) {
         if (ahead_) {
             inSubtree_ = true;  // only the top level is walked here
         } else {
-            Enter(ListSubdirectory(listing, entry));  // `level` may move; `listing` does not
+            // `level` may move when the levels grow; the listings themselves do not.
+            ListSubdirectory(NextLevel(), listing, entry);
+            EnterNextLevel();
         }
     }
     return &current_;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "filesystem/DirectoryListing.h"
 #include "platform/dos/Types.h"
 
 // The lowering of walked paths: the bytes 'A' to 'Z' become 'a' to 'z', every other byte (code
@@ -21,7 +22,8 @@ inline char LowerAscii(char c) {
 }
 
 struct DirEntry {
-    std::string path;  // the walked directory unchanged, '\' and the entry's name in lower case
+    std::string_view
+        path;  // the walked directory unchanged, '\' and the entry's name in lower case
     ULONG attributes = 0;
 };
 
@@ -31,7 +33,6 @@ constexpr ULONG kQuickScanMask = MUST_HAVE_DIRECTORY | FILE_DIRECTORY;          
 constexpr ULONG kSystemDirectoryMask = FILE_ARCHIVED | FILE_DIRECTORY | FILE_READONLY;  // 49
 constexpr ULONG kFilesOnlyMask = FILE_ARCHIVED | FILE_READONLY;                         // 33
 
-struct DirectoryListing;
 class SubtreeAhead;
 
 // A walk in progress. A default-constructed walk has no entries.
@@ -48,24 +49,30 @@ class EntryWalk {
 
   private:
     friend EntryWalk WalkDirectory(std::string_view directory, ULONG mask);
-    friend EntryWalk WalkListing(DirectoryListing listing);
+    friend EntryWalk WalkListing(const DirectoryListing& parent,
+                                 const DirectoryListing::Entry& subdirectory);
 
     struct Level {
-        std::unique_ptr<DirectoryListing> listing;
+        std::unique_ptr<DirectoryListing> listing;  // kept when left: the next folder at this
+                                                    // depth reuses its buffers
         std::size_t next = 0;
     };
 
-    // Walks into a listing that has entries.
-    void Enter(DirectoryListing listing);
+    // The listing that the next level's folder is read into.
+    DirectoryListing& NextLevel();
+    // Steps into the listing just read, unless it is empty.
+    void EnterNextLevel();
 
-    std::vector<Level> stack_;
-    // With helpers, the top directory's subtrees come from them; declared after the stack, whose
-    // top listing they read, so that they end first.
+    std::vector<Level> levels_;
+    std::size_t depth_ = 0;  // levels_[0, depth_) are being walked
+    // With helpers, the top directory's subtrees come from them; declared after the levels,
+    // whose top listing they read, so that they end first.
     std::unique_ptr<SubtreeAhead> ahead_;
     std::size_t subtree_ = 0;  // the next subtree to take from the helpers
     bool inSubtree_ = false;
     DirEntry current_;
-    const DirectoryListing* pathPrefixOf_ = nullptr;  // whose directory current_.path begins with
+    std::string path_;                                // what current_.path shows
+    const DirectoryListing* pathPrefixOf_ = nullptr;  // whose directory path_ begins with
 };
 
 // Walks `directory` (no trailing backslash; "c:" for a drive's root) with the find-attribute
@@ -73,5 +80,5 @@ class EntryWalk {
 // it. A directory that cannot be searched gives no entries.
 EntryWalk WalkDirectory(std::string_view directory, ULONG mask);
 
-// Walks below a directory already listed, on the calling thread alone.
-EntryWalk WalkListing(DirectoryListing listing);
+// Walks below the subdirectory `subdirectory` of a listing, on the calling thread alone.
+EntryWalk WalkListing(const DirectoryListing& parent, const DirectoryListing::Entry& subdirectory);

@@ -13,12 +13,13 @@ void AppendEntry(std::string& chunk, const DirEntry& entry) {
     chunk.append(entry.path);
 }
 
+// The entry's path stays in the chunk.
 void ReadEntry(const std::string& chunk, std::size_t& at, DirEntry& entry) {
     std::uint32_t header[2];
     std::memcpy(header, chunk.data() + at, sizeof header);
     at += sizeof header;
     entry.attributes = header[0];
-    entry.path.assign(chunk, at, header[1]);
+    entry.path = std::string_view(chunk).substr(at, header[1]);
     at += header[1];
 }
 
@@ -68,7 +69,7 @@ void SubtreeAhead::Help() {
 void SubtreeAhead::Fill(std::size_t subtree) {
     std::string chunk;
     try {
-        EntryWalk walk = WalkListing(ListSubdirectory(top_, *subtrees_[subtree]));
+        EntryWalk walk = WalkListing(top_, *subtrees_[subtree]);
         while (const DirEntry* entry = walk.Next()) {
             AppendEntry(chunk, *entry);
             if (chunk.size() >= kChunkBytes && !Publish(subtree, chunk, false, nullptr)) {

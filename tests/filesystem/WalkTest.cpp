@@ -2,6 +2,7 @@
 // switch, which directories are descended into, and host trees that could lead a walk astray.
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <filesystem>
 #include <string>
@@ -25,7 +26,7 @@ std::vector<std::string> WalkPaths(std::string_view directory, ULONG mask) {
     std::vector<std::string> paths;
     EntryWalk walk = WalkDirectory(directory, mask);
     while (const DirEntry* entry = walk.Next()) {
-        paths.push_back(entry->path);
+        paths.emplace_back(entry->path);
     }
     return paths;
 }
@@ -199,14 +200,22 @@ TEST_F(WalkTest, ADirectoryRemovedAfterItsParentWasListedIsListedWithoutContents
     Dir("C:\\r\\first");
     Dir("C:\\r\\second");
     File("C:\\r\\second\\gone");
-    const DirectoryListing parent = ListDirectory("c:\\r", "c:\\r", kFullScanMask);
+    DirectoryListing parent;
+    ListDirectory(parent, "c:\\r", "c:\\r", kFullScanMask);
     ASSERT_EQ(parent.entries.size(), 2u);
     std::filesystem::remove_all(Host("C:\\r\\second"));
 
-    EXPECT_TRUE(ListSubdirectory(parent, parent.entries[0]).entries.empty());
-    const DirectoryListing second = ListSubdirectory(parent, parent.entries[1]);
-    EXPECT_EQ(second.path, "c:\\r\\second");
-    EXPECT_TRUE(second.entries.empty());
+    DirectoryListing first;
+    ListSubdirectory(first, parent, parent.entries[0]);
+    EXPECT_TRUE(first.entries.empty());
+    // The listing of the first folder is reused: nothing of it may be left over.
+    File("C:\\r\\first\\stale");
+    ListSubdirectory(first, parent, parent.entries[0]);
+    ASSERT_EQ(first.entries.size(), 1u);
+    ListSubdirectory(first, parent, parent.entries[1]);
+    EXPECT_EQ(first.path, "c:\\r\\second");
+    EXPECT_TRUE(first.entries.empty());
+    EXPECT_TRUE(first.names.empty());
 }
 
 // With several subtrees below the top directory, helpers read the later ones while the first is
@@ -222,9 +231,14 @@ TEST_F(WalkTest, SubtreesReadAheadComeOutInTheSameOrderAsOneThreadWalksThem) {
     File("C:\\t\\plain.txt");
 
     std::vector<std::string> alone;
-    EntryWalk sequential = WalkListing(ListDirectory("c:\\t", "c:\\t", kFullScanMask));
+    DirectoryListing root;
+    ListDirectory(root, "c:", "c:", kFullScanMask);
+    const auto t = std::find_if(root.entries.begin(), root.entries.end(),
+                                [&root](const auto& entry) { return root.Name(entry) == "t"; });
+    ASSERT_NE(t, root.entries.end());
+    EntryWalk sequential = WalkListing(root, *t);
     while (const DirEntry* entry = sequential.Next()) {
-        alone.push_back(entry->path);
+        alone.emplace_back(entry->path);
     }
     ASSERT_EQ(alone.size(), 5u * (7 + 7 + 40 + 40) + 5 + 1);
     EXPECT_EQ(WalkPaths("c:\\t", kFullScanMask), alone);

@@ -84,9 +84,10 @@ bool IsMountPoint(const struct statx& info, FolderDevice& parent) {
     return parentDevice && makedev(info.stx_dev_major, info.stx_dev_minor) != *parentDevice;
 }
 
-// Reads the folder once: the walker lists hundreds of thousands of entries through here.
-APIRET FindMany(std::string_view folder, std::string_view pattern, ULONG mask,
-                FoundEntries& found) {
+// Reads the folder once: the walker lists hundreds of thousands of entries through here. A
+// search lists "." and ".." too, as OS/2 does below a drive's root.
+APIRET FindMany(std::string_view folder, std::string_view pattern, ULONG mask, bool withDots,
+                FolderEntrySink& found) {
     HostLocation location;
     UniqueFd folderFd;
     if (const APIRET error = OpenFolder(folder, location, folderFd); error != NO_ERROR)
@@ -96,7 +97,7 @@ APIRET FindMany(std::string_view folder, std::string_view pattern, ULONG mask,
     FolderDevice folderDevice{folderFd.get()};
 
     const bool matchAll = pattern == "*";
-    if (!location.driveRoot) {
+    if (withDots && !location.driveRoot) {
         for (std::string_view dots : {".", ".."}) {
             if ((matchAll || MatchesPattern(pattern, dots)) && MaskAdmits(mask, FILE_DIRECTORY)) {
                 found.Add(dots, FILE_DIRECTORY);
@@ -204,5 +205,9 @@ APIRET FindEntries(std::string_view pattern, ULONG mask, FoundEntries& found) {
     const std::string_view name = pattern.substr(split);
     if (!HasWildcard(name))
         return FindOne(pattern, mask, found);
-    return FindMany(pattern.substr(0, split), name, mask, found);
+    return FindMany(pattern.substr(0, split), name, mask, true, found);
+}
+
+APIRET ListFolder(std::string_view folder, ULONG attributeMask, FolderEntrySink& sink) {
+    return FindMany(folder, "*", attributeMask, false, sink);
 }

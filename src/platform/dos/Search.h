@@ -38,3 +38,20 @@ APIRET DosFindFirst(std::string_view pattern, HDIR* handle, ULONG attributeMask,
                     FILEFINDBUF3* buffer, ULONG* count, ULONG infoLevel);
 APIRET DosFindNext(HDIR handle, FILEFINDBUF3* buffer, ULONG* count);
 APIRET DosFindClose(HDIR handle);
+
+// Receives the entries of a folder listing, one call per entry. The name is valid only during
+// the call.
+class FolderEntrySink {
+  public:
+    virtual void Add(std::string_view name, ULONG attributes) = 0;
+
+  protected:
+    ~FolderEntrySink() = default;
+};
+
+// A whole folder in one call, for walkers that read every folder of a drive: every entry of
+// `folder` that `attributeMask` admits, in the host's directory order, without "." and "..",
+// with the attributes a search reports. Each name goes to the sink straight from the host's
+// directory block. An error when the folder cannot be listed: ERROR_PATH_NOT_FOUND when it does
+// not exist or a read fails (the sink may have received some entries before that).
+APIRET ListFolder(std::string_view folder, ULONG attributeMask, FolderEntrySink& sink);

@@ -8,9 +8,9 @@
 
 #include "platform/dos/Search.h"
 
-class FoundEntries {
+class FoundEntries final : public FolderEntrySink {
   public:
-    void Add(std::string_view name, ULONG attributes);
+    void Add(std::string_view name, ULONG attributes) override;
     bool empty() const { return entries_.empty(); }
     // Fills up to `room` buffers with the next entries and returns how many it filled.
     ULONG HandOut(FILEFINDBUF3* buffers, ULONG room);
