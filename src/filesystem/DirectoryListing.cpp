@@ -30,12 +30,7 @@ class ListingSink final : public FolderEntrySink {
         entry.nameLength = static_cast<std::uint32_t>(name.size());
         entry.attributes = attributes;
         names.append(name);
-        bool lowered = false;
-        for (auto it = names.begin() + entry.nameOffset; it != names.end(); ++it) {
-            const char lower = LowerAscii(*it);
-            lowered |= lower != *it;
-            *it = lower;
-        }
+        const bool lowered = LowerAscii(std::span(names).subspan(entry.nameOffset));
         // Only a directory that will be descended into needs its host spelling kept.
         if (lowered && attributes == FILE_DIRECTORY) {
             entry.hostNameOffset = static_cast<std::uint32_t>(names.size());

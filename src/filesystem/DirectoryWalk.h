@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,10 +16,18 @@
 #include "filesystem/DirectoryListing.h"
 #include "platform/dos/Types.h"
 
-// The lowering of walked paths: the bytes 'A' to 'Z' become 'a' to 'z', every other byte (code
-// page 850 letters included) stays as it is.
-inline char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+// The lowering of walked paths, in place: the bytes 'A' to 'Z' become 'a' to 'z', every other
+// byte (code page 850 letters included) stays as it is. Tells whether any byte changed. Written
+// without branches so that the compiler vectorises it: every name of a walk passes through here.
+inline bool LowerAscii(std::span<char> text) {
+    unsigned char changed = 0;
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const auto upper = static_cast<unsigned char>(static_cast<unsigned char>(byte - 'A') < 26);
+        c = static_cast<char>(byte | (upper << 5));
+        changed |= upper;
+    }
+    return changed != 0;
 }
 
 struct DirEntry {

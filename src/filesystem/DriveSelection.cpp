@@ -28,7 +28,7 @@ std::string AnalysingDriveText(HWND owner, ULONG drive) {
 
 std::optional<std::string> SystemDirectoryPath(std::string_view pathValue) {
     std::string lowered(pathValue);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), LowerAscii);
+    LowerAscii(lowered);
     const std::size_t os2 = lowered.find("\\os2;");
     if (os2 == std::string::npos) {
         return std::nullopt;

@@ -9,9 +9,9 @@ constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 // No path comes near this length; a larger length field is damage, not a record to allocate.
 constexpr std::uint32_t kLargestRecord = 65536;
 
-void AppendLength(std::string& out, std::uint32_t value) {
+void StoreLength(char* out, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) {
-        out.push_back(static_cast<char>((value >> shift) & 0xFF));
+        *out++ = static_cast<char>((value >> shift) & 0xFF);
     }
 }
 
@@ -25,43 +25,56 @@ std::uint32_t LengthFrom(const char* bytes) {
 
 }  // namespace
 
-RecordWriter::RecordWriter(HFILE file) : file_(file) {
-    buffer_.reserve(kBlockSize);
+RecordWriter::RecordWriter(HFILE file)
+    : file_(file), block_(std::make_unique_for_overwrite<char[]>(kBlockSize)) {}
+
+char* RecordWriter::Reserve(std::size_t bytes) {
+    if (failed_ || (used_ + bytes > kBlockSize && !Flush())) {
+        return nullptr;
+    }
+    // No path comes near the block's size; a record that cannot fit fails like a write.
+    if (bytes > kBlockSize) {
+        failed_ = true;
+        return nullptr;
+    }
+    char* room = block_.get() + used_;
+    used_ += bytes;
+    return room;
 }
 
 bool RecordWriter::AppendPathRecord(std::string_view path) {
-    if (failed_) {
+    char* out = Reserve(sizeof(std::uint32_t) + path.size() + 1);
+    if (out == nullptr) {
         return false;
     }
-    AppendLength(buffer_, static_cast<std::uint32_t>(path.size() + 1));
-    buffer_.append(path).push_back('\0');
-    return FlushWhenFull();
+    StoreLength(out, static_cast<std::uint32_t>(path.size() + 1));
+    std::copy(path.begin(), path.end(), out + sizeof(std::uint32_t));
+    out[sizeof(std::uint32_t) + path.size()] = '\0';
+    return true;
 }
 
 bool RecordWriter::AppendPathRecord(char kind, std::string_view path) {
-    if (failed_) {
+    char* out = Reserve(1);
+    if (out == nullptr) {
         return false;
     }
-    buffer_.push_back(kind);
+    *out = kind;
     return AppendPathRecord(path);
-}
-
-bool RecordWriter::FlushWhenFull() {
-    return buffer_.size() < kBlockSize || Flush();
 }
 
 bool RecordWriter::Flush() {
     if (failed_) {
         return false;
     }
-    if (!buffer_.empty()) {
+    if (used_ != 0) {
         ULONG written = 0;
-        const ULONG size = static_cast<ULONG>(buffer_.size());
-        if (DosWrite(file_, buffer_.data(), size, &written) != NO_ERROR || written != size) {
+        const ULONG size = static_cast<ULONG>(used_);
+        if (DosWrite(file_, block_.get(), size, &written) != NO_ERROR || written != size) {
             failed_ = true;
             return false;
         }
-        buffer_.clear();
+        flushed_ += used_;
+        used_ = 0;
     }
     return true;
 }

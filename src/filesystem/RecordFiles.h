@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,11 +24,17 @@ class RecordWriter {
     // Writes what is collected; false when the write failed now or earlier.
     bool Flush();
 
+    // The bytes of all records appended so far, written or not.
+    std::uint64_t size() const { return flushed_ + used_; }
+
   private:
-    bool FlushWhenFull();
+    // Room for `bytes` more in the block, writing the block out first when they do not fit.
+    char* Reserve(std::size_t bytes);
 
     HFILE file_;
-    std::string buffer_;
+    std::unique_ptr<char[]> block_;
+    std::size_t used_ = 0;
+    std::uint64_t flushed_ = 0;
     bool failed_ = false;
 };
 
