@@ -24,8 +24,8 @@ class RecordWriter {
     // Writes what is collected; false when the write failed now or earlier.
     bool Flush();
 
-    // The bytes of all records appended so far, written or not.
-    std::uint64_t size() const { return flushed_ + used_; }
+    // The bytes written to the file so far.
+    std::uint64_t written() const { return flushed_; }
 
   private:
     // Room for `bytes` more in the block, writing the block out first when they do not fit.

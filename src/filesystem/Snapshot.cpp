@@ -1,5 +1,8 @@
 #include "filesystem/Snapshot.h"
 
+#include <cstdint>
+#include <utility>
+
 #include "core/Catalogue.h"
 #include "core/FatalError.h"
 #include "core/FileMessage.h"
@@ -14,31 +17,56 @@
 
 namespace {
 
+template <typename Action>
+class OnScopeExit {
+  public:
+    explicit OnScopeExit(Action action) : action_(std::move(action)) {}
+    ~OnScopeExit() { action_(); }
+    OnScopeExit(const OnScopeExit&) = delete;
+    OnScopeExit& operator=(const OnScopeExit&) = delete;
+
+  private:
+    Action action_;
+};
+
 // Writes the whole snapshot; false after an error, whose box has been shown.
 bool WriteSnapshot(const ScanJob& job) {
     const BootSystem boot = ReadBootSystem();
 
     const std::string path = WorkFilePath(job.directory, kSnapshotFile);
     FileHandle file;
-    if (!file.Open(path, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
+    // An existing snapshot is overwritten in place and cut to its new length at the end: emptying
+    // a large snapshot that is already on disk takes a tenth of a whole run before the walk can
+    // start, and rewriting cached pages is cheaper than filling new ones.
+    if (!file.Open(path, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
                    OPEN_FLAGS_SEQUENTIAL | OPEN_SHARE_DENYNONE | OPEN_ACCESS_READWRITE)) {
         ShowFileMessage(FileMessageFamily::Worker, job.owner, IDS_CANNOT_OPEN, path);
         return false;
     }
 
+    RecordWriter records(file.get());
+    std::uint64_t headerBytes = 0;
+    const auto cutToWritten = [&] {
+        return DosSetFileSizeL(file.get(),
+                               static_cast<LONGLONG>(headerBytes + records.written())) == NO_ERROR;
+    };
+    // However the run ends (an error, running out of memory), the file ends after what this run
+    // wrote: no record of an older, longer snapshot may follow.
+    const OnScopeExit cutAtEnd(cutToWritten);
     // A snapshot lacking a record would later show an old file as new and invite its deletion,
     // so a write error stops the snapshot. Only version 10 has a header: the reader takes any
     // other first bytes for records.
-    const auto stopOnWriteError = [&job] {
+    const auto stopOnWriteError = [&] {
         ShowFileMessage(FileMessageFamily::Worker, job.owner, IDS_CANNOT_WRITE, kSnapshotFile);
         return false;
     };
-    if (job.version == kHeaderVersion &&
-        !WriteSnapshotHeader(job.owner, file.get(), job.options, job.version)) {
-        return stopOnWriteError();
+    if (job.version == kHeaderVersion) {
+        if (!WriteSnapshotHeader(job.owner, file.get(), job.options, job.version)) {
+            return stopOnWriteError();
+        }
+        headerBytes = kSnapshotHeaderSize;
     }
 
-    RecordWriter records(file.get());
     const bool written = ForEachWalkedDrive(job.owner, job.options.Drivemap, job.findAttributes,
                                             boot, [&](EntryWalk& walk, DetailText& detail) {
                                                 while (const DirEntry* entry = walk.Next()) {
@@ -51,7 +79,7 @@ bool WriteSnapshot(const ScanJob& job) {
                                                 }
                                                 return true;
                                             });
-    if (!written || !records.Flush()) {
+    if (!written || !records.Flush() || !cutToWritten()) {
         return stopOnWriteError();
     }
     return true;

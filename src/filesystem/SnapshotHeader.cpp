@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr ULONG kHeaderSize = 12;
+constexpr ULONG kHeaderSize = kSnapshotHeaderSize;
 constexpr const char* kCaption = "Quorin Kelno";
 
 void Put(std::array<unsigned char, kHeaderSize>& bytes, std::size_t offset, std::uint32_t value,

@@ -10,6 +10,7 @@
 #include "platform/pm/Types.h"
 
 constexpr USHORT kHeaderVersion = 10;
+constexpr ULONG kSnapshotHeaderSize = 12;
 
 struct SnapshotHeader {
     USHORT version = 0;

@@ -137,6 +137,29 @@ TEST_F(Files, ReadWriteAndSeek) {
     EXPECT_EQ(DosClose(file), NO_ERROR);
 }
 
+TEST_F(Files, SetFileSizeCutsAndExtendsAndKeepsThePosition) {
+    HFILE file = 0;
+    ULONG action = 0, moved = 0, position = 0;
+    ASSERT_EQ(
+        DosOpen("C:\\T\\Data", &file, &action, 0, FILE_NORMAL, kReplace, OPEN_ACCESS_READWRITE),
+        NO_ERROR);
+    ASSERT_EQ(DosWrite(file, "hello world", 11, &moved), NO_ERROR);
+    EXPECT_EQ(DosSetFileSizeL(file, 5), NO_ERROR);
+    EXPECT_EQ(machine.ReadHostFile("C:\\T\\Data"), "hello");
+    EXPECT_EQ(DosSetFileSizeL(file, 7), NO_ERROR);
+    EXPECT_EQ(machine.ReadHostFile("C:\\T\\Data"), std::string("hello\0\0", 7));
+    EXPECT_EQ(DosSetFileSizeL(file, -1), ERROR_INVALID_PARAMETER);
+    ASSERT_EQ(DosSetFilePtr(file, 0, FILE_CURRENT, &position), NO_ERROR);
+    EXPECT_EQ(position, 11u);
+    EXPECT_EQ(DosClose(file), NO_ERROR);
+
+    ASSERT_EQ(DosOpen("C:\\T\\Data", &file, &action, 0, FILE_NORMAL, kOpen, kRead), NO_ERROR);
+    EXPECT_EQ(DosSetFileSizeL(file, 0), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(DosClose(file), NO_ERROR);
+    EXPECT_EQ(DosSetFileSizeL(file, 0), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(machine.ReadHostFile("C:\\T\\Data").size(), 7u);
+}
+
 TEST_F(Files, HandlesAreCheckedAndTransfersRespectTheAccessMode) {
     HFILE file = 0;
     ULONG action = 0, moved = 7;

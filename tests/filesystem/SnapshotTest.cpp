@@ -26,6 +26,8 @@ constexpr const char* kSnapshot = "C:\\QUORIN\\DIRDATA.DAT";
 TEST(SnapshotTest, WritesTheHeaderAndOneRecordPerEntryInWalkOrder) {
     FixtureMachine machine;
     MakeEntry(machine, "C:\\Apps\\Tool.EXE");
+    // An older, longer snapshot is replaced whole: nothing of it stays behind the new one.
+    machine.WriteHostFile(kSnapshot, std::string(4096, 'x'));
     WorkerHarness harness;
     const ScanJob job = harness.Job(kProgramDirectory, kFullScanMask, 4);
     ASSERT_TRUE(harness.Run(SnapshotFileSystem, job, WMU_SAVE_DONE));
@@ -219,6 +221,7 @@ TEST(SnapshotTest, AHeaderThatCannotBeWrittenStopsTheSnapshot) {
 
 TEST(SnapshotTest, RecordsThatCannotBeWrittenStopTheSnapshotWithoutCompletion) {
     FixtureMachine machine;
+    machine.WriteHostFile(kSnapshot, std::string(4096, 'x'));
     WorkerHarness harness;
     const ScanJob job = harness.Job(kProgramDirectory, kFullScanMask, 4);
     bool done = true;
@@ -233,6 +236,9 @@ TEST(SnapshotTest, RecordsThatCannotBeWrittenStopTheSnapshotWithoutCompletion) {
               "In folgende Datei kann nicht geschrieben werden : DIRDATA.DAT");
     EXPECT_EQ(boxes[0].request.caption, "Quorin Kelno");
     EXPECT_EQ(harness.notifications.front(), "status Analysiere Laufwerk c:");
+    // What was written stays; nothing of the older snapshot follows it.
+    EXPECT_EQ(machine.ReadHostFile(kSnapshot),
+              std::string("\x0A\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00", 12));
 }
 
 }  // namespace

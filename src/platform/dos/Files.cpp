@@ -231,6 +231,21 @@ APIRET DosSetFilePtr(HFILE handle, LONG distance, ULONG method, ULONG* newPositi
     return NO_ERROR;
 }
 
+APIRET DosSetFileSizeL(HFILE handle, LONGLONG size) {
+    if (size < 0)
+        return ERROR_INVALID_PARAMETER;
+    const auto file = Handles().Find(handle);
+    if (!file)
+        return ERROR_INVALID_HANDLE;
+    if (!file->fd)
+        return ERROR_ACCESS_DENIED;
+    if (ftruncate(file->fd.get(), static_cast<off_t>(size)) != 0) {
+        // A handle without write access: the kernel answers EINVAL or EBADF.
+        return errno == EINVAL || errno == EBADF ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno);
+    }
+    return NO_ERROR;
+}
+
 APIRET DosClose(HFILE handle) {
     auto file = Handles().Remove(handle);
     if (!file)

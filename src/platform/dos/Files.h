@@ -1,7 +1,8 @@
 // File handles of the emulated Control Program: DosOpen with OS/2's open actions and modes
-// (a DASD open of "X:" tests that a drive has its medium), DosRead, DosWrite, DosSetFilePtr and
-// DosClose. Handles are process-wide and may be used from any thread (one thread per handle).
-// Writes go straight to the host file: callers that write many small records buffer them.
+// (a DASD open of "X:" tests that a drive has its medium), DosRead, DosWrite, DosSetFilePtr,
+// DosSetFileSizeL and DosClose. Handles are process-wide and may be used from any thread (one
+// thread per handle). Writes go straight to the host file: callers that write many small records
+// buffer them.
 #pragma once
 
 #include <string_view>
@@ -58,5 +59,10 @@ constexpr ULONG FILE_END = 2;
 // fails with ERROR_NEGATIVE_SEEK; one that does not fit 32 bits with ERROR_INVALID_PARAMETER.
 constexpr APIRET ERROR_NEGATIVE_SEEK = 131;
 APIRET DosSetFilePtr(HFILE handle, LONG distance, ULONG method, ULONG* newPosition);
+
+// DosSetFileSizeL: cuts the file to `size` bytes or extends it with zero bytes; the position
+// stays. A negative size gives ERROR_INVALID_PARAMETER, a handle open for reading only
+// ERROR_ACCESS_DENIED.
+APIRET DosSetFileSizeL(HFILE handle, LONGLONG size);
 
 APIRET DosClose(HFILE handle);

@@ -7,6 +7,7 @@
 
 using ULONG = std::uint32_t;
 using LONG = std::int32_t;
+using LONGLONG = std::int64_t;
 using USHORT = std::uint16_t;
 using UCHAR = unsigned char;
 using BOOL = int;
