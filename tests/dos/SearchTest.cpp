@@ -93,6 +93,41 @@ TEST_F(Search, MasksAdmitAndRestrict) {
     }
 }
 
+// Collects what a folder listing hands over.
+class CollectingSink final : public FolderEntrySink {
+  public:
+    void Add(std::string_view name, ULONG attributes) override {
+        EXPECT_TRUE(found.emplace(name, attributes).second) << name;
+    }
+    Found found;
+};
+
+// A whole-folder listing gives what a search with "*" gives, without "." and "..".
+TEST_F(Search, AFolderListingGivesTheSearchsEntriesWithoutTheDotEntries) {
+    for (const MaskCase& c : kMaskCases) {
+        SCOPED_TRACE(c.name);
+        Found searched;
+        ASSERT_EQ(FindAll("C:\\T\\*", c.mask, searched), NO_ERROR);
+        searched.erase(".");
+        searched.erase("..");
+        CollectingSink listed;
+        ASSERT_EQ(ListFolder("c:\\t", c.mask, listed), NO_ERROR);
+        EXPECT_EQ(listed.found, searched);
+    }
+    const std::pair<const char*, APIRET> failures[] = {
+        {"C:\\T\\missing", ERROR_PATH_NOT_FOUND},
+        {"C:\\T\\plain.txt", ERROR_PATH_NOT_FOUND},
+        {"C:\\T\\link", ERROR_PATH_NOT_FOUND},  // never through a link
+        {"Q:\\T", ERROR_INVALID_DRIVE},
+    };
+    for (const auto& [folder, rc] : failures) {
+        SCOPED_TRACE(folder);
+        CollectingSink listed;
+        EXPECT_EQ(ListFolder(folder, 52, listed), rc);
+        EXPECT_TRUE(listed.found.empty());
+    }
+}
+
 TEST_F(Search, AttributesFollowTheHostEntries) {
     Found found;
     ASSERT_EQ(FindAll("c:\\t\\*", 0xFF, found), NO_ERROR);
