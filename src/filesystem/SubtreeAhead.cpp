@@ -42,7 +42,7 @@ SubtreeAhead::~SubtreeAhead() {
         std::lock_guard lock(mutex_);
         stopped_ = true;
     }
-    changed_.notify_all();
+    roomMade_.notify_all();
     for (std::thread& helper : helpers_) {
         helper.join();
     }
@@ -53,7 +53,7 @@ void SubtreeAhead::Help() {
         std::size_t subtree = 0;
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] {
+            roomMade_.wait(lock, [this] {
                 return stopped_ ||
                        (nextTask_ < subtrees_.size() && nextTask_ < consumed_ + kSubtreesInHand);
             });
@@ -86,44 +86,58 @@ bool SubtreeAhead::Publish(std::size_t subtree, std::string& chunk, bool last,
                            std::exception_ptr error) {
     std::unique_lock lock(mutex_);
     Buffer& buffer = buffers_[subtree];
-    changed_.wait(lock, [&] { return stopped_ || buffer.bytes < kMaxBufferedBytes; });
+    roomMade_.wait(lock, [&] { return stopped_ || buffer.bytes < kMaxBufferedBytes; });
     if (stopped_) {
         return false;
     }
     if (!chunk.empty()) {
         buffer.bytes += chunk.size();
         buffer.chunks.push_back(std::move(chunk));
-        chunk = std::string();
-        chunk.reserve(kChunkBytes + 4096);
+        if (spareChunks_.empty()) {
+            chunk = std::string();
+            chunk.reserve(kChunkBytes + 4096);
+        } else {
+            chunk = std::move(spareChunks_.back());
+            spareChunks_.pop_back();
+        }
     }
     if (last) {
         buffer.done = true;
         buffer.error = std::move(error);
     }
-    changed_.notify_all();
+    if (subtree == consumed_) {
+        chunkReady_.notify_one();
+    }
     return true;
 }
 
 bool SubtreeAhead::Next(std::size_t subtree, DirEntry& entry) {
     if (chunkAt_ == chunk_.size()) {
         std::unique_lock lock(mutex_);
+        if (chunk_.capacity() != 0 && spareChunks_.size() < kSpareChunks) {
+            chunk_.clear();
+            spareChunks_.push_back(std::move(chunk_));
+        }
+        chunk_.clear();
+        chunkAt_ = 0;
         if (consumed_ != subtree) {
             consumed_ = subtree;  // lets the helpers start the subtree after the next
-            changed_.notify_all();
+            roomMade_.notify_all();
         }
         Buffer& buffer = buffers_[subtree];
-        changed_.wait(lock, [&] { return !buffer.chunks.empty() || buffer.done; });
+        chunkReady_.wait(lock, [&] { return !buffer.chunks.empty() || buffer.done; });
         if (buffer.chunks.empty()) {
             if (buffer.error) {
                 std::rethrow_exception(buffer.error);
             }
             return false;
         }
+        if (buffer.bytes >= kMaxBufferedBytes) {
+            roomMade_.notify_all();  // its helper waits to publish more
+        }
         chunk_ = std::move(buffer.chunks.front());
         buffer.chunks.pop_front();
         buffer.bytes -= chunk_.size();
-        chunkAt_ = 0;
-        changed_.notify_all();
     }
     ReadEntry(chunk_, chunkAt_, entry);
     return true;

@@ -44,13 +44,18 @@ class SubtreeAhead {
     static constexpr std::size_t kChunkBytes = 64 << 10;
     static constexpr std::size_t kMaxBufferedBytes = 2 << 20;
     static constexpr std::size_t kSubtreesInHand = 8;
+    static constexpr std::size_t kSpareChunks = 16;
 
     const DirectoryListing& top_;
     std::vector<const DirectoryListing::Entry*> subtrees_;
 
     std::mutex mutex_;
-    std::condition_variable changed_;
+    // Two conditions, so that a chunk wakes only the walk and room wakes only the helpers: each
+    // needless wake-up is a context switch on a machine whose cores are all busy.
+    std::condition_variable chunkReady_;  // the walk waits for its subtree
+    std::condition_variable roomMade_;    // helpers wait for a subtree to start or for room
     std::vector<Buffer> buffers_;
+    std::vector<std::string> spareChunks_;  // chunks the walk has read, for reuse while warm
     std::size_t nextTask_ = 0;
     std::size_t consumed_ = 0;  // the subtree the walk is in
     bool stopped_ = false;
