@@ -31,8 +31,8 @@ inline bool LowerAscii(std::span<char> text) {
 }
 
 struct DirEntry {
-    std::string_view
-        path;  // the walked directory unchanged, '\' and the entry's name in lower case
+    // The walked directory unchanged, '\' and the entry's name in lower case.
+    std::string_view path;
     ULONG attributes = 0;
 };
 
