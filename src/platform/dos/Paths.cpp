@@ -1,5 +1,6 @@
 #include "platform/dos/Paths.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -24,6 +25,7 @@ namespace {
 // start: this is what keeps "c:\..\..\etc" on drive C:.
 std::vector<std::string_view> Components(std::string_view path) {
     std::vector<std::string_view> components;
+    components.reserve(std::count_if(path.begin(), path.end(), IsPathSeparator) + 1);
     std::size_t i = 0;
     while (i < path.size()) {
         while (i < path.size() && IsPathSeparator(path[i]))
@@ -167,11 +169,13 @@ APIRET Resolve(const BootedMachine& machine, std::string_view os2Path, HostLocat
         if (drive == nullptr)
             return ERROR_INVALID_DRIVE;
     }
-    std::string base;
+    std::string currentDirectory;
+    std::string_view base;
     if (drive != nullptr) {
         base = drive->hostDirectory;
     } else if (auto cwd = HostCurrentDirectory()) {
-        base = std::move(*cwd);
+        currentDirectory = std::move(*cwd);
+        base = currentDirectory;
     } else {
         return ERROR_PATH_NOT_FOUND;
     }
@@ -181,8 +185,11 @@ APIRET Resolve(const BootedMachine& machine, std::string_view os2Path, HostLocat
     location.driveRoot = location.isBase && (drive != nullptr || IsDriveRoot(machine.config, base));
     location.base = base;
 
-    // Built in place: the walker resolves a deep path for every folder it lists.
-    std::string exact = base;
+    // Built in place, in one allocation: the walker resolves a deep path for every folder it
+    // lists.
+    std::string exact;
+    exact.reserve(base.size() + rest.size() + 1);
+    exact = base;
     for (std::string_view component : components)
         HostAppend(exact, component);
     if (!location.isBase)
@@ -192,7 +199,7 @@ APIRET Resolve(const BootedMachine& machine, std::string_view os2Path, HostLocat
         return NO_ERROR;
     }
 
-    std::string host = std::move(base);
+    std::string host(base);
     for (std::size_t i = 0; i < components.size(); ++i) {
         FolderName found;
         if (const APIRET error = LookUpName(host, components[i], found); error != NO_ERROR) {
