@@ -17,6 +17,37 @@ void AssignJoined(std::string& path, std::string_view directory, std::string_vie
     path.assign(directory).append(1, '\\').append(name);
 }
 
+constexpr std::size_t kSortKeyBytes = sizeof(DirectoryListing::Entry::sortKey);
+
+std::uint64_t SortKey(std::string_view name) {
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < kSortKeyBytes; ++i) {
+        const auto byte = i < name.size() ? static_cast<unsigned char>(name[i]) : 0u;
+        key = (key << 8) | byte;
+    }
+    return key;
+}
+
+// Ascending by lowered name (unsigned bytes), equal names in the order they were found, which is
+// the order of their offsets.
+bool InWalkOrder(const DirectoryListing& listing, const DirectoryListing::Entry& a,
+                 const DirectoryListing::Entry& b) {
+    if (a.sortKey != b.sortKey) {
+        return a.sortKey < b.sortKey;
+    }
+    // Equal keys: a name shorter than the key equals the other name, since the padding is zero.
+    if (a.nameLength > kSortKeyBytes && b.nameLength > kSortKeyBytes) {
+        const int order =
+            listing.Name(a).substr(kSortKeyBytes).compare(listing.Name(b).substr(kSortKeyBytes));
+        if (order != 0) {
+            return order < 0;
+        }
+    } else if (a.nameLength != b.nameLength) {
+        return a.nameLength < b.nameLength;
+    }
+    return a.nameOffset < b.nameOffset;
+}
+
 // Takes each name straight from the folder listing and lowers it in place.
 class ListingSink final : public FolderEntrySink {
   public:
@@ -31,6 +62,7 @@ class ListingSink final : public FolderEntrySink {
         entry.attributes = attributes;
         names.append(name);
         const bool lowered = LowerAscii(std::span(names).subspan(entry.nameOffset));
+        entry.sortKey = SortKey(std::string_view(names).substr(entry.nameOffset));
         // Only a directory that will be descended into needs its host spelling kept.
         if (lowered && attributes == FILE_DIRECTORY) {
             entry.hostNameOffset = static_cast<std::uint32_t>(names.size());
@@ -57,12 +89,9 @@ void ListNamedDirectory(DirectoryListing& listing, ULONG mask) {
     }
 
     // All paths of one listing share the directory, so comparing the names compares the paths.
-    // Equal lowered names (host names that differ only in case) keep the order they were found
-    // in, which is the order of their offsets.
     std::sort(listing.entries.begin(), listing.entries.end(),
               [&listing](const DirectoryListing::Entry& a, const DirectoryListing::Entry& b) {
-                  const int order = listing.Name(a).compare(listing.Name(b));
-                  return order != 0 ? order < 0 : a.nameOffset < b.nameOffset;
+                  return InWalkOrder(listing, a, b);
               });
 }
 

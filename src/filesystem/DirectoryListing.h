@@ -12,6 +12,9 @@
 
 struct DirectoryListing {
     struct Entry {
+        // The first eight bytes of the lowered name, big-endian and padded with zero bytes
+        // (which no name holds): comparing them orders most names without reading `names`.
+        std::uint64_t sortKey = 0;
         std::uint32_t nameOffset = 0;      // lowered name in `names`
         std::uint32_t hostNameOffset = 0;  // host spelling (the same length) in `names`
         std::uint32_t nameLength = 0;

@@ -2,8 +2,8 @@
 // switch, which directories are descended into, and host trees that could lead a walk astray.
 #include <sys/stat.h>
 #include <unistd.h>
-#include <algorithm>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,6 +50,18 @@ TEST_F(WalkTest, SortsEachDirectoryByLoweredBytesAndFollowsADirectoryWithItsCont
     EXPECT_THAT(WalkPaths("c:\\t", kFullScanMask),
                 ElementsAre("c:\\t\\1", "c:\\t\\_x", "c:\\t\\a.txt", "c:\\t\\b.txt", "c:\\t\\sub",
                             "c:\\t\\sub\\empty", "c:\\t\\sub\\z"));
+}
+
+// Names that share their first eight bytes, or end within them, order as whole byte strings.
+TEST_F(WalkTest, NamesSharingALongPrefixSortByTheirWholeBytes) {
+    for (const char* name : {"abcdefgh", "abcdefghi", "abcdefg", "abcdefgh.x", "abcdefgi",
+                             "ABCDEFGHJ", "abcdefgh\xE9", "abcdefgh-"}) {
+        File(std::string("C:\\p\\") + name);
+    }
+    EXPECT_THAT(WalkPaths("c:\\p", kFullScanMask),
+                ElementsAre("c:\\p\\abcdefg", "c:\\p\\abcdefgh", "c:\\p\\abcdefgh-",
+                            "c:\\p\\abcdefgh.x", "c:\\p\\abcdefghi", "c:\\p\\abcdefghj",
+                            "c:\\p\\abcdefgh\xE9", "c:\\p\\abcdefgi"));
 }
 
 TEST_F(WalkTest, ADirectoryComesWithItsContentsBeforeAFileThatSortsBelowThem) {
