@@ -1,6 +1,5 @@
 #include "filesystem/DirectoryWalk.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "filesystem/DirectoryListing.h"
@@ -21,41 +20,33 @@ EntryWalk& EntryWalk::operator=(EntryWalk&& other) noexcept = default;
 
 EntryWalk WalkDirectory(std::string_view directory, ULONG mask) {
     EntryWalk walk;
-    ListDirectory(walk.NextLevel(), directory, directory, mask);
-    walk.EnterNextLevel();
+    walk.upper_ = UpperLevels::Read(directory, mask);
     // Helpers pay off once there is a second subtree to read while the first is consumed.
-    if (walk.depth_ != 0) {
-        const DirectoryListing& top = *walk.levels_.front().listing;
-        const auto subtrees = std::count_if(top.entries.begin(), top.entries.end(),
-                                            [](const DirectoryListing::Entry& entry) {
-                                                return entry.attributes == FILE_DIRECTORY;
-                                            });
-        if (subtrees >= 2) {
-            walk.ahead_ = std::make_unique<SubtreeAhead>(top, kWalkHelpers);
-        }
+    if (walk.upper_.subtrees().size() >= 2) {
+        walk.ahead_ = std::make_unique<SubtreeAhead>(walk.upper_.subtrees(), kWalkHelpers);
     }
+    walk.Enter(walk.upper_.root());
     return walk;
 }
 
 EntryWalk WalkListing(const DirectoryListing& parent, const DirectoryListing::Entry& subdirectory) {
     EntryWalk walk;
-    ListSubdirectory(walk.NextLevel(), parent, subdirectory);
-    walk.EnterNextLevel();
+    DirectoryListing& listing = walk.ListingAt(0);
+    ListSubdirectory(listing, parent, subdirectory);
+    walk.Enter(listing);
     return walk;
 }
 
-DirectoryListing& EntryWalk::NextLevel() {
-    if (depth_ == levels_.size()) {
-        levels_.push_back({std::make_unique<DirectoryListing>(), 0});
+DirectoryListing& EntryWalk::ListingAt(std::size_t depth) {
+    while (read_.size() <= depth) {
+        read_.push_back(std::make_unique<DirectoryListing>());
     }
-    return *levels_[depth_].listing;
+    return *read_[depth];
 }
 
-void EntryWalk::EnterNextLevel() {
-    Level& level = levels_[depth_];
-    if (!level.listing->entries.empty()) {
-        level.next = 0;
-        ++depth_;
+void EntryWalk::Enter(const DirectoryListing& listing) {
+    if (!listing.entries.empty()) {
+        levels_.push_back({&listing, 0});
         pathPrefixOf_ = nullptr;
     }
 }
@@ -69,16 +60,16 @@ const DirEntry* EntryWalk::Next() {
         inSubtree_ = false;
         ++subtree_;
     }
-    while (depth_ != 0 && levels_[depth_ - 1].next == levels_[depth_ - 1].listing->entries.size()) {
-        --depth_;
+    while (!levels_.empty() && levels_.back().next == levels_.back().listing->entries.size()) {
+        levels_.pop_back();
         pathPrefixOf_ = nullptr;
     }
-    if (depth_ == 0) {
+    if (levels_.empty()) {
         return nullptr;
     }
-    Level& level = levels_[depth_ - 1];
-    const DirectoryListing& listing = *level.listing;
-    const DirectoryListing::Entry& entry = listing.entries[level.next++];
+    const std::size_t depth = levels_.size() - 1;
+    const DirectoryListing& listing = *levels_.back().listing;
+    const DirectoryListing::Entry& entry = listing.entries[levels_.back().next++];
     // Entries of one listing share their directory: only the name part of the path is rewritten.
     if (pathPrefixOf_ != &listing) {
         path_.assign(listing.path).append(1, '\\');
@@ -88,14 +79,15 @@ const DirEntry* EntryWalk::Next() {
     path_.append(listing.Name(entry));
     current_.path = path_;
     current_.attributes = entry.attributes;
-    // Directories with any other attribute bit stay entries but are not descended into.
-    if (entry.attributes == FILE_DIRECTORY) {
-        if (ahead_) {
-            inSubtree_ = true;  // only the top level is walked here
+    if (IsWalkedInto(entry)) {
+        if (depth < upper_.splitDepth()) {
+            Enter(upper_.ListingOf(entry));
+        } else if (ahead_ && depth == upper_.splitDepth()) {
+            inSubtree_ = true;
         } else {
-            // `level` may move when the levels grow; the listings themselves do not.
-            ListSubdirectory(NextLevel(), listing, entry);
-            EnterNextLevel();
+            DirectoryListing& below = ListingAt(depth + 1);
+            ListSubdirectory(below, listing, entry);
+            Enter(below);
         }
     }
     return &current_;

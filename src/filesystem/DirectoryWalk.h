@@ -3,7 +3,7 @@
 // (unsigned bytes); each directory whose attributes are exactly FILE_DIRECTORY is followed at once
 // by everything below it. Entries come one at a time, so memory grows with the largest directory
 // and the depth of the tree, never with the size of a drive. Helper threads walk the next
-// subtrees of the top directory while the caller consumes one. Running out of memory throws
+// subtrees below the top levels while the caller consumes one. Running out of memory throws
 // std::bad_alloc; the workers turn it into the fatal error box.
 #pragma once
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "filesystem/DirectoryListing.h"
+#include "filesystem/UpperLevels.h"
 #include "platform/dos/Types.h"
 
 // The lowering of walked paths, in place: the bytes 'A' to 'Z' become 'a' to 'z', every other
@@ -62,22 +63,24 @@ class EntryWalk {
                                  const DirectoryListing::Entry& subdirectory);
 
     struct Level {
-        std::unique_ptr<DirectoryListing> listing;  // kept when left: the next folder at this
-                                                    // depth reuses its buffers
+        const DirectoryListing* listing = nullptr;
         std::size_t next = 0;
     };
 
-    // The listing that the next level's folder is read into.
-    DirectoryListing& NextLevel();
-    // Steps into the listing just read, unless it is empty.
-    void EnterNextLevel();
+    // Steps into a listing, unless it is empty.
+    void Enter(const DirectoryListing& listing);
+    // The listing that a folder at `depth` below the upper levels is read into: each depth keeps
+    // one, so the next folder there reuses its buffers.
+    DirectoryListing& ListingAt(std::size_t depth);
 
-    std::vector<Level> levels_;
-    std::size_t depth_ = 0;  // levels_[0, depth_) are being walked
-    // With helpers, the top directory's subtrees come from them; declared after the levels,
-    // whose top listing they read, so that they end first.
+    // Above their split depth the listings were read before the walk; below the subtrees come
+    // from the helpers, when there are any. Both are declared before the levels that point into
+    // them; the helpers, which read the upper levels, end first.
+    UpperLevels upper_;
     std::unique_ptr<SubtreeAhead> ahead_;
-    std::size_t subtree_ = 0;  // the next subtree to take from the helpers
+    std::vector<std::unique_ptr<DirectoryListing>> read_;
+    std::vector<Level> levels_;  // the folders being walked, the walked directory first
+    std::size_t subtree_ = 0;    // the next subtree to take from the helpers
     bool inSubtree_ = false;
     DirEntry current_;
     std::string path_;                                // what current_.path shows

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -25,13 +26,8 @@ void ReadEntry(const std::string& chunk, std::size_t& at, DirEntry& entry) {
 
 }  // namespace
 
-SubtreeAhead::SubtreeAhead(const DirectoryListing& top, unsigned helpers) : top_(top) {
-    for (const DirectoryListing::Entry& entry : top.entries) {
-        if (entry.attributes == FILE_DIRECTORY) {
-            subtrees_.push_back(&entry);
-        }
-    }
-    buffers_.resize(subtrees_.size());
+SubtreeAhead::SubtreeAhead(std::vector<SubtreeRoot> subtrees, unsigned helpers)
+    : subtrees_(std::move(subtrees)), buffers_(subtrees_.size()) {
     for (unsigned i = 0; i < helpers; ++i) {
         helpers_.emplace_back([this] { Help(); });
     }
@@ -69,7 +65,8 @@ void SubtreeAhead::Help() {
 void SubtreeAhead::Fill(std::size_t subtree) {
     std::string chunk;
     try {
-        EntryWalk walk = WalkListing(top_, *subtrees_[subtree]);
+        const SubtreeRoot& root = subtrees_[subtree];
+        EntryWalk walk = WalkListing(*root.parent, *root.entry);
         while (const DirEntry* entry = walk.Next()) {
             AppendEntry(chunk, *entry);
             if (chunk.size() >= kChunkBytes && !Publish(subtree, chunk, false, nullptr)) {

@@ -1,7 +1,7 @@
-// Walks the subtrees of a walk's top directory ahead of it, on helper threads: while the walk
+// Walks the subtrees below a walk's upper levels ahead of it, on helper threads: while the walk
 // consumes one subtree, the next is already being read into a buffer. Each subtree's entries
-// come out in walk order; the walk takes the subtrees in the order of the top listing. At most
-// eight subtrees are in hand at a time and each buffer is bounded, so memory stays flat.
+// come out in walk order; the walk takes the subtrees in walk order. At most eight subtrees are
+// in hand at a time and each buffer is bounded, so memory stays flat.
 #pragma once
 
 #include <condition_variable>
@@ -15,18 +15,18 @@
 
 #include "filesystem/DirectoryListing.h"
 #include "filesystem/DirectoryWalk.h"
+#include "filesystem/UpperLevels.h"
 
 class SubtreeAhead {
   public:
-    // `top` is the walk's top listing; it must outlive this object.
-    SubtreeAhead(const DirectoryListing& top, unsigned helpers);
+    // The listings that `subtrees` point into must outlive this object.
+    SubtreeAhead(std::vector<SubtreeRoot> subtrees, unsigned helpers);
     ~SubtreeAhead();
     SubtreeAhead(const SubtreeAhead&) = delete;
     SubtreeAhead& operator=(const SubtreeAhead&) = delete;
 
-    // The next entry below the `subtree`-th subdirectory of the top listing (counting only the
-    // directories that are walked into), in walk order; false at the subtree's end. Subtrees are
-    // taken in order. Rethrows what the helper met (out of memory).
+    // The next entry below the `subtree`-th subtree, in walk order; false at the subtree's end.
+    // Subtrees are taken in order. Rethrows what the helper met (out of memory).
     bool Next(std::size_t subtree, DirEntry& entry);
 
   private:
@@ -46,8 +46,7 @@ class SubtreeAhead {
     static constexpr std::size_t kSubtreesInHand = 8;
     static constexpr std::size_t kSpareChunks = 16;
 
-    const DirectoryListing& top_;
-    std::vector<const DirectoryListing::Entry*> subtrees_;
+    const std::vector<SubtreeRoot> subtrees_;
 
     std::mutex mutex_;
     // Two conditions, so that a chunk wakes only the walk and room wakes only the helpers: each

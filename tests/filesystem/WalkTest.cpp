@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "TestTree.h"
 #include "filesystem/DirectoryListing.h"
 #include "filesystem/DirectoryWalk.h"
+#include "filesystem/UpperLevels.h"
 
 namespace {
 
@@ -230,30 +232,85 @@ TEST_F(WalkTest, ADirectoryRemovedAfterItsParentWasListedIsListedWithoutContents
     EXPECT_TRUE(first.names.empty());
 }
 
-// With several subtrees below the top directory, helpers read the later ones while the first is
-// consumed; the entries must come out exactly as a walk on one thread gives them.
+// Helpers read subtrees ahead while the walk consumes one; where the top has few folders, they
+// share out the folders a few levels further down. Whatever the shape of the tree, the entries
+// must come out exactly as a walk on one thread gives them.
 TEST_F(WalkTest, SubtreesReadAheadComeOutInTheSameOrderAsOneThreadWalksThem) {
-    for (const char* top : {"B", "a", "a.x", "Zed", "_u"}) {
-        for (int i = 0; i < 40; ++i) {
-            const std::string base = std::string("C:\\t\\") + top + "\\Sub" + std::to_string(i % 7);
+    // `folders` folders below `top`, each with files and a folder two levels deep.
+    const auto wide = [this](const std::string& top, int folders) {
+        for (int i = 0; i < 3 * folders; ++i) {
+            const std::string base = top + "\\Sub" + std::to_string(i % folders);
             File(base + "\\File" + std::to_string(i) + ".TXT");
-            File(base + "\\deeper\\x" + std::to_string(i));
+            File(base + "\\deeper\\more\\x" + std::to_string(i));
         }
-    }
-    File("C:\\t\\plain.txt");
+    };
+    struct Shape {
+        const char* folder;
+        std::function<void(const std::string&)> make;
+        std::size_t splitDepth;
+        std::size_t subtrees;
+    };
+    const Shape shapes[] = {
+        {"C:\\several",
+         [&](const std::string& root) {
+             for (const char* top : {"B", "a", "a.x", "Zed", "_u"}) {
+                 wide(root + "\\" + top, 7);
+             }
+             File(root + "\\plain.txt");
+         },
+         1, 35},
+        {"C:\\lone",
+         [&](const std::string& root) {
+             wide(root + "\\Only", 40);
+             File(root + "\\z.txt");
+         },
+         1, 40},
+        {"C:\\chain",
+         [&](const std::string& root) {
+             wide(root + "\\a\\b\\c", 10);
+             File(root + "\\a\\b\\side.txt");
+         },
+         4, 10},  // the split goes no deeper than four levels
+        {"C:\\system",
+         [&](const std::string& root) {
+             wide(root + "\\OS2\\Dll", 20);
+             wide(root + "\\Apps", 20);
+             for (const char* folder : {"\\OS2\\Dll\\Sub0", "\\Apps\\Sub0"}) {
+                 ASSERT_EQ(mkfifo(Host(root + folder + "\\pipe").c_str(), 0600), 0);
+             }
+         },
+         2, 40},
+    };
+    DirectoryListing drive;
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.folder);
+        shape.make(shape.folder);
+        const std::string walked = "c:\\" + std::string(shape.folder).substr(3);
+        const UpperLevels upper = UpperLevels::Read(walked, kFullScanMask);
+        EXPECT_EQ(upper.splitDepth(), shape.splitDepth);
+        EXPECT_EQ(upper.subtrees().size(), shape.subtrees);
 
-    std::vector<std::string> alone;
-    DirectoryListing root;
-    ListDirectory(root, "c:", "c:", kFullScanMask);
-    const auto t = std::find_if(root.entries.begin(), root.entries.end(),
-                                [&root](const auto& entry) { return root.Name(entry) == "t"; });
-    ASSERT_NE(t, root.entries.end());
-    EntryWalk sequential = WalkListing(root, *t);
-    while (const DirEntry* entry = sequential.Next()) {
-        alone.emplace_back(entry->path);
+        ListDirectory(drive, "c:", "c:", kFullScanMask);
+        const auto top = std::find_if(
+            drive.entries.begin(), drive.entries.end(),
+            [&](const auto& entry) { return "c:\\" + std::string(drive.Name(entry)) == walked; });
+        ASSERT_NE(top, drive.entries.end());
+        std::vector<std::string> alone;
+        EntryWalk sequential = WalkListing(drive, *top);
+        while (const DirEntry* entry = sequential.Next()) {
+            alone.emplace_back(entry->path);
+        }
+        EXPECT_EQ(WalkPaths(walked, kFullScanMask), alone);
     }
-    ASSERT_EQ(alone.size(), 5u * (7 + 7 + 40 + 40) + 5 + 1);
-    EXPECT_EQ(WalkPaths("c:\\t", kFullScanMask), alone);
+}
+
+TEST_F(WalkTest, ASystemEntryIsWalkedOutsideTheSystemDirectoryOnlyWhateverTheSplit) {
+    Dir("C:\\s\\OS2\\Dll");
+    Dir("C:\\s\\Apps");
+    ASSERT_EQ(mkfifo(Host("C:\\s\\OS2\\Dll\\pipe").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(Host("C:\\s\\Apps\\pipe").c_str(), 0600), 0);
+    EXPECT_THAT(WalkPaths("c:\\s", kFullScanMask),
+                ElementsAre("c:\\s\\apps", "c:\\s\\apps\\pipe", "c:\\s\\os2", "c:\\s\\os2\\dll"));
 }
 
 TEST_F(WalkTest, AWalkLeftEarlyEndsItsHelpers) {
