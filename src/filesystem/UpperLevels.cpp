@@ -6,7 +6,8 @@ namespace {
 
 // Enough subtrees that two helpers taking them in turn finish close together.
 constexpr std::size_t kSplitSubtrees = 32;
-// Reading the upper levels happens before any helper starts; these bound that time and memory.
+// The upper levels are read before any helper starts and held for the whole walk; these bound
+// that time and memory (a level that would pass the bytes is not kept).
 constexpr std::size_t kMaxSplitDepth = 4;
 constexpr std::size_t kMaxUpperBytes = 4 << 20;
 
@@ -26,17 +27,17 @@ UpperLevels UpperLevels::Read(std::string_view directory, ULONG mask) {
     ListDirectory(*levels.listings_.front(), directory, directory, mask);
 
     std::vector<const DirectoryListing*> level = {levels.listings_.front().get()};
-    std::size_t bytes = level.front()->Bytes();
-    for (;;) {
+    std::size_t bytes = 0;
+    while (levels.splitDepth_ < kMaxSplitDepth) {
         const std::size_t subdirectories = CountWalkedInto(level);
-        if (subdirectories >= kSplitSubtrees || subdirectories == 0 ||
-            levels.splitDepth_ == kMaxSplitDepth || bytes > kMaxUpperBytes) {
+        if (subdirectories >= kSplitSubtrees || subdirectories == 0) {
             break;
         }
+        const std::size_t kept = levels.listings_.size();
         std::vector<const DirectoryListing*> below;
         for (const DirectoryListing* listing : level) {
             for (const DirectoryListing::Entry& entry : listing->entries) {
-                if (IsWalkedInto(entry)) {
+                if (IsWalkedInto(entry) && bytes <= kMaxUpperBytes) {
                     auto child = std::make_unique<DirectoryListing>();
                     ListSubdirectory(*child, *listing, entry);
                     bytes += child->Bytes();
@@ -45,6 +46,16 @@ UpperLevels UpperLevels::Read(std::string_view directory, ULONG mask) {
                     levels.listings_.push_back(std::move(child));
                 }
             }
+        }
+        // A level too large to hold is dropped whole: the split stays one level up.
+        if (bytes > kMaxUpperBytes) {
+            for (const DirectoryListing* listing : level) {
+                for (const DirectoryListing::Entry& entry : listing->entries) {
+                    levels.children_.erase(&entry);
+                }
+            }
+            levels.listings_.resize(kept);
+            break;
         }
         level = std::move(below);
         ++levels.splitDepth_;

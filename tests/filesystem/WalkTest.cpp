@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -280,6 +281,19 @@ TEST_F(WalkTest, SubtreesReadAheadComeOutInTheSameOrderAsOneThreadWalksThem) {
              }
          },
          2, 40},
+        {"C:\\large",
+         [&](const std::string& root) {
+             // The folders below the top would hold over 4 MiB of names: they are not read
+             // ahead, and the split stays at the top.
+             wide(root + "\\Small", 4);
+             machine.Mkdir(root + "\\Huge");
+             const std::string huge = Host(root + "\\Huge");
+             for (int i = 0; i < 16000; ++i) {
+                 const std::string name = std::to_string(i) + std::string(240, 'n');
+                 std::ofstream(huge + "/" + name).put('x');
+             }
+         },
+         0, 2},
     };
     DirectoryListing drive;
     for (const Shape& shape : shapes) {
