@@ -2,7 +2,8 @@
 # File-system benchmarks of quorin-cli (figures and targets in README.md). Builds a release
 # quorin-cli, makes the trees with make_tree.py in a temp dir, and measures with a warm cache:
 #   1. `quorin-cli snapshot` and `quorin-cli scan` (unchanged tree) against `find TREE`, on the
-#      same ENTRIES-entry tree in the same run (hyperfine);
+#      same ENTRIES-entry tree in the same run (hyperfine); then the snapshot of the same tree
+#      moved into one folder of the drive;
 #   2. peak memory of snapshot and scan on a BIG_ENTRIES-entry tree (/usr/bin/time -v);
 #   3. a snapshot of FLAT_ENTRIES files in one folder against the same number of entries spread
 #      over a tree.
@@ -74,6 +75,20 @@ for name, target in (("snapshot", 0.8), ("scan", 1.0)):
     ratio = results[name] / results["find"]
     print(f"{name}: {results[name]:.3f} s = {ratio:.2f} x find (target <= {target})")
 PY
+
+echo "== 1b. the same tree inside one folder (D:\\lone), against the tree at the top"
+mkdir "$work/trees/lone"
+mv "$main_tree" "$work/trees/lone/main"
+lone=$(make_machine lone "$work/trees/lone")
+hyperfine --warmup 2 --runs "$runs" --export-json "$work/lone.json" \
+    --command-name lone "$(cli_env "$lone" "$work/trees/lone") '$cli' snapshot"
+python3 - "$work/main.json" "$work/lone.json" <<'PY'
+import json, sys
+top = {r["command"]: r["mean"] for r in json.load(open(sys.argv[1]))["results"]}["snapshot"]
+lone = json.load(open(sys.argv[2]))["results"][0]["mean"]
+print(f"lone: {lone:.3f} s = {lone / top:.2f} x the snapshot of the tree at the top")
+PY
+rm -rf "$work/trees/lone"
 
 echo "== 2. peak memory, $big_entries entries"
 big_tree=$(tree big --entries "$big_entries" --seed "$((seed + 1))")
