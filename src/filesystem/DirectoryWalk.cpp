@@ -23,7 +23,7 @@ EntryWalk WalkDirectory(std::string_view directory, ULONG mask) {
     walk.upper_ = UpperLevels::Read(directory, mask);
     // Helpers pay off once there is a second subtree to read while the first is consumed.
     if (walk.upper_.subtrees().size() >= 2) {
-        walk.ahead_ = std::make_unique<SubtreeAhead>(walk.upper_.subtrees(), kWalkHelpers);
+        walk.ahead_ = std::make_unique<SubtreeAhead>(walk.upper_.subtrees(), kWalkHelpers, true);
     }
     walk.Enter(walk.upper_.root());
     return walk;
@@ -35,6 +35,28 @@ EntryWalk WalkListing(const DirectoryListing& parent, const DirectoryListing::En
     ListSubdirectory(listing, parent, subdirectory);
     walk.Enter(listing);
     return walk;
+}
+
+void EntryWalk::ShareRemainder(unsigned helpers) {
+    // A walk read from upper levels shares from its start or not at all.
+    if (ahead_ || upper_.splitDepth() != 0) {
+        return;
+    }
+    // What is left, in walk order: the rest of the innermost listing, then the rest of each
+    // listing around it.
+    std::vector<SubtreeRoot> subtrees;
+    for (auto level = levels_.rbegin(); level != levels_.rend(); ++level) {
+        const auto& entries = level->listing->entries;
+        for (std::size_t i = level->next; i < entries.size(); ++i) {
+            if (IsWalkedInto(entries[i])) {
+                subtrees.push_back({level->listing, &entries[i]});
+            }
+        }
+    }
+    if (subtrees.size() >= 2) {
+        ahead_ = std::make_unique<SubtreeAhead>(std::move(subtrees), helpers, false);
+        subtree_ = 0;
+    }
 }
 
 DirectoryListing& EntryWalk::ListingAt(std::size_t depth) {
@@ -82,7 +104,7 @@ const DirEntry* EntryWalk::Next() {
     if (IsWalkedInto(entry)) {
         if (depth < upper_.splitDepth()) {
             Enter(upper_.ListingOf(entry));
-        } else if (ahead_ && depth == upper_.splitDepth()) {
+        } else if (ahead_) {
             inSubtree_ = true;
         } else {
             DirectoryListing& below = ListingAt(depth + 1);

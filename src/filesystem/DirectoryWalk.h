@@ -57,6 +57,12 @@ class EntryWalk {
     // the next call.
     const DirEntry* Next();
 
+    // Shares what is left of this walk with `helpers` helper threads: each subdirectory not yet
+    // walked becomes a subtree they read ahead, and the entries still come in walk order. For a
+    // walk on one thread that turns out to hold most of the work. Does nothing when the walk
+    // has helpers already, was read from upper levels, or has fewer than two subdirectories left.
+    void ShareRemainder(unsigned helpers);
+
   private:
     friend EntryWalk WalkDirectory(std::string_view directory, ULONG mask);
     friend EntryWalk WalkListing(const DirectoryListing& parent,

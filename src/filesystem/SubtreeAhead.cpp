@@ -26,8 +26,11 @@ void ReadEntry(const std::string& chunk, std::size_t& at, DirEntry& entry) {
 
 }  // namespace
 
-SubtreeAhead::SubtreeAhead(std::vector<SubtreeRoot> subtrees, unsigned helpers)
-    : subtrees_(std::move(subtrees)), buffers_(subtrees_.size()) {
+SubtreeAhead::SubtreeAhead(std::vector<SubtreeRoot> subtrees, unsigned helpers, bool mayShare)
+    : subtrees_(std::move(subtrees)),
+      helperCount_(helpers),
+      mayShare_(mayShare),
+      buffers_(subtrees_.size()) {
     for (unsigned i = 0; i < helpers; ++i) {
         helpers_.emplace_back([this] { Help(); });
     }
@@ -49,10 +52,12 @@ void SubtreeAhead::Help() {
         std::size_t subtree = 0;
         {
             std::unique_lock lock(mutex_);
+            ++waiting_;
             roomMade_.wait(lock, [this] {
                 return stopped_ ||
                        (nextTask_ < subtrees_.size() && nextTask_ < consumed_ + kSubtreesInHand);
             });
+            --waiting_;
             if (stopped_) {
                 return;
             }
@@ -67,10 +72,19 @@ void SubtreeAhead::Fill(std::size_t subtree) {
     try {
         const SubtreeRoot& root = subtrees_[subtree];
         EntryWalk walk = WalkListing(*root.parent, *root.entry);
+        std::size_t published = 0;
         while (const DirEntry* entry = walk.Next()) {
             AppendEntry(chunk, *entry);
-            if (chunk.size() >= kChunkBytes && !Publish(subtree, chunk, false, nullptr)) {
+            if (chunk.size() < kChunkBytes) {
+                continue;
+            }
+            if (!Publish(subtree, chunk, false, nullptr)) {
                 return;
+            }
+            // A helper waits while this one walks a large subtree: the walk of this subtree is
+            // what holds everything up, so what is left of it is shared.
+            if (mayShare_ && ++published >= kChunksBeforeSharing && waiting_ > 0) {
+                walk.ShareRemainder(helperCount_);
             }
         }
         Publish(subtree, chunk, true, nullptr);
@@ -83,7 +97,9 @@ bool SubtreeAhead::Publish(std::size_t subtree, std::string& chunk, bool last,
                            std::exception_ptr error) {
     std::unique_lock lock(mutex_);
     Buffer& buffer = buffers_[subtree];
+    ++waiting_;
     roomMade_.wait(lock, [&] { return stopped_ || buffer.bytes < kMaxBufferedBytes; });
+    --waiting_;
     if (stopped_) {
         return false;
     }

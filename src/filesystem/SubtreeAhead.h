@@ -4,6 +4,7 @@
 // in hand at a time and each buffer is bounded, so memory stays flat.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -19,8 +20,10 @@
 
 class SubtreeAhead {
   public:
-    // The listings that `subtrees` point into must outlive this object.
-    SubtreeAhead(std::vector<SubtreeRoot> subtrees, unsigned helpers);
+    // The listings that `subtrees` point into must outlive this object. With `mayShare`, a helper
+    // whose subtree grows large while another helper waits shares what is left of it with
+    // helpers of its own (which do not share again).
+    SubtreeAhead(std::vector<SubtreeRoot> subtrees, unsigned helpers, bool mayShare);
     ~SubtreeAhead();
     SubtreeAhead(const SubtreeAhead&) = delete;
     SubtreeAhead& operator=(const SubtreeAhead&) = delete;
@@ -45,8 +48,13 @@ class SubtreeAhead {
     static constexpr std::size_t kMaxBufferedBytes = 2 << 20;
     static constexpr std::size_t kSubtreesInHand = 8;
     static constexpr std::size_t kSpareChunks = 16;
+    // A subtree is shared only once it has filled this many chunks (about 2,000 entries):
+    // sharing a small one costs more than it saves.
+    static constexpr std::size_t kChunksBeforeSharing = 4;
 
     const std::vector<SubtreeRoot> subtrees_;
+    const unsigned helperCount_;
+    const bool mayShare_;
 
     std::mutex mutex_;
     // Two conditions, so that a chunk wakes only the walk and room wakes only the helpers: each
@@ -57,6 +65,8 @@ class SubtreeAhead {
     std::vector<std::string> spareChunks_;  // chunks the walk has read, for reuse while warm
     std::size_t nextTask_ = 0;
     std::size_t consumed_ = 0;  // the subtree the walk is in
+    // Helpers waiting for a subtree to start or for room; read without the lock as a hint.
+    std::atomic<unsigned> waiting_ = 0;
     bool stopped_ = false;
     std::vector<std::thread> helpers_;
 

@@ -318,6 +318,43 @@ TEST_F(WalkTest, SubtreesReadAheadComeOutInTheSameOrderAsOneThreadWalksThem) {
     }
 }
 
+// A helper whose subtree turns out large shares the rest of it; wherever the walk stands then,
+// the entries still come in the order of a walk on one thread.
+TEST_F(WalkTest, AWalkSharedHalfwayGivesTheRestInTheSameOrder) {
+    for (int i = 0; i < 60; ++i) {
+        const std::string base = "C:\\big\\Sub" + std::to_string(i % 6);
+        File(base + "\\File" + std::to_string(i));
+        File(base + "\\Deep" + std::to_string(i % 4) + "\\more\\x" + std::to_string(i));
+    }
+    DirectoryListing drive;
+    ListDirectory(drive, "c:", "c:", kFullScanMask);
+    const auto big = std::find_if(drive.entries.begin(), drive.entries.end(),
+                                  [&](const auto& entry) { return drive.Name(entry) == "big"; });
+    ASSERT_NE(big, drive.entries.end());
+    std::vector<std::string> alone;
+    EntryWalk sequential = WalkListing(drive, *big);
+    while (const DirEntry* entry = sequential.Next()) {
+        alone.emplace_back(entry->path);
+    }
+    ASSERT_EQ(alone.size(), 6u + 60 + 12 + 12 + 60);
+
+    for (const std::size_t before : {std::size_t{0}, std::size_t{1}, std::size_t{3},
+                                     std::size_t{40}, alone.size() - 2, alone.size()}) {
+        SCOPED_TRACE(before);
+        std::vector<std::string> shared;
+        EntryWalk walk = WalkListing(drive, *big);
+        const DirEntry* entry = nullptr;
+        while (shared.size() < before && (entry = walk.Next()) != nullptr) {
+            shared.emplace_back(entry->path);
+        }
+        walk.ShareRemainder(2);
+        while ((entry = walk.Next()) != nullptr) {
+            shared.emplace_back(entry->path);
+        }
+        EXPECT_EQ(shared, alone);
+    }
+}
+
 TEST_F(WalkTest, ASystemEntryIsWalkedOutsideTheSystemDirectoryOnlyWhateverTheSplit) {
     Dir("C:\\s\\OS2\\Dll");
     Dir("C:\\s\\Apps");
