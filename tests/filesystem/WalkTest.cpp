@@ -281,6 +281,20 @@ TEST_F(WalkTest, SubtreesReadAheadComeOutInTheSameOrderAsOneThreadWalksThem) {
              }
          },
          2, 40},
+        {"C:\\dominant",
+         [&](const std::string& root) {
+             // One folder holds most of the tree: its helper shares the rest of it once the
+             // other helper has run out of folders.
+             for (int i = 0; i < 33; ++i) {
+                 File(root + "\\small" + std::to_string(i) + "\\file");
+             }
+             const std::string name(100, 'n');
+             for (int i = 0; i < 3000; ++i) {
+                 File(root + "\\Big\\Sub" + std::to_string(i % 30) + "\\" + name +
+                      std::to_string(i));
+             }
+         },
+         0, 34},
         {"C:\\large",
          [&](const std::string& root) {
              // The folders below the top would hold over 4 MiB of names: they are not read
