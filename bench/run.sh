@@ -3,7 +3,7 @@
 # quorin-cli, makes the trees with make_tree.py in a temp dir, and measures with a warm cache:
 #   1. `quorin-cli snapshot` and `quorin-cli scan` (unchanged tree) against `find TREE`, on the
 #      same ENTRIES-entry tree in the same run (hyperfine); then the snapshot of the same tree
-#      moved into one folder of the drive;
+#      moved into one folder of the drive, and of that folder among forty small ones;
 #   2. peak memory of snapshot and scan on a BIG_ENTRIES-entry tree (/usr/bin/time -v);
 #   3. a snapshot of FLAT_ENTRIES files in one folder against the same number of entries spread
 #      over a tree.
@@ -76,19 +76,33 @@ for name, target in (("snapshot", 0.8), ("scan", 1.0)):
     print(f"{name}: {results[name]:.3f} s = {ratio:.2f} x find (target <= {target})")
 PY
 
-echo "== 1b. the same tree inside one folder (D:\\lone), against the tree at the top"
-mkdir "$work/trees/lone"
-mv "$main_tree" "$work/trees/lone/main"
-lone=$(make_machine lone "$work/trees/lone")
-hyperfine --warmup 2 --runs "$runs" --export-json "$work/lone.json" \
-    --command-name lone "$(cli_env "$lone" "$work/trees/lone") '$cli' snapshot"
-python3 - "$work/main.json" "$work/lone.json" <<'PY'
+# The same tree moved into one folder of the drive, then that folder among forty small ones: a
+# snapshot of each against the snapshot of the tree at the top.
+snapshot_moved() {
+    local name=$1
+    local machine
+    machine=$(make_machine "$name" "$work/trees/$name")
+    hyperfine --warmup 2 --runs "$runs" --export-json "$work/$name.json" \
+        --command-name "$name" "$(cli_env "$machine" "$work/trees/$name") '$cli' snapshot"
+    python3 - "$work/main.json" "$work/$name.json" "$name" <<'PY'
 import json, sys
 top = {r["command"]: r["mean"] for r in json.load(open(sys.argv[1]))["results"]}["snapshot"]
-lone = json.load(open(sys.argv[2]))["results"][0]["mean"]
-print(f"lone: {lone:.3f} s = {lone / top:.2f} x the snapshot of the tree at the top")
+moved = json.load(open(sys.argv[2]))["results"][0]["mean"]
+print(f"{sys.argv[3]}: {moved:.3f} s = {moved / top:.2f} x the snapshot of the tree at the top")
 PY
-rm -rf "$work/trees/lone"
+}
+echo "== 1b. the same tree inside one folder (D:\\main)"
+mkdir "$work/trees/lone"
+mv "$main_tree" "$work/trees/lone/main"
+snapshot_moved lone
+echo "== 1c. that folder among forty small ones"
+for i in $(seq 1 40); do
+    mkdir -p "$work/trees/lone/small$i/sub"
+    touch "$work/trees/lone/small$i/file" "$work/trees/lone/small$i/sub/file"
+done
+mv "$work/trees/lone" "$work/trees/among"
+snapshot_moved among
+rm -rf "$work/trees/among"
 
 echo "== 2. peak memory, $big_entries entries"
 big_tree=$(tree big --entries "$big_entries" --seed "$((seed + 1))")
