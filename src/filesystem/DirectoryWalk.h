@@ -80,11 +80,12 @@ class EntryWalk {
     DirectoryListing& ListingAt(std::size_t depth);
 
     // Above their split depth the listings were read before the walk; below the subtrees come
-    // from the helpers, when there are any. Both are declared before the levels that point into
-    // them; the helpers, which read the upper levels, end first.
+    // from the helpers, when there are any. The helpers read the upper listings, and after
+    // ShareRemainder the listings this walk read itself, so they are declared after both and
+    // end first.
     UpperLevels upper_;
-    std::unique_ptr<SubtreeAhead> ahead_;
     std::vector<std::unique_ptr<DirectoryListing>> read_;
+    std::unique_ptr<SubtreeAhead> ahead_;
     std::vector<Level> levels_;  // the folders being walked, the walked directory first
     std::size_t subtree_ = 0;    // the next subtree to take from the helpers
     bool inSubtree_ = false;

@@ -367,6 +367,12 @@ TEST_F(WalkTest, AWalkSharedHalfwayGivesTheRestInTheSameOrder) {
         }
         EXPECT_EQ(shared, alone);
     }
+    // Left right after sharing, the walk ends its helpers before the listings they read go (the
+    // sanitizer builds check).
+    EntryWalk left = WalkListing(drive, *big);
+    ASSERT_NE(left.Next(), nullptr);
+    left.ShareRemainder(2);
+    ASSERT_NE(left.Next(), nullptr);
 }
 
 TEST_F(WalkTest, ASystemEntryIsWalkedOutsideTheSystemDirectoryOnlyWhateverTheSplit) {
