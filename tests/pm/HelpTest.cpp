@@ -1,17 +1,13 @@
 // The help manager: finding and reading the library, its panels, index and contents.
 #include <QTextBrowser>
-#include <filesystem>
-#include <fstream>
 
+#include "FixtureMachine.h"
 #include "PmFixture.h"
-#include "platform/dos/Machine.h"
 #include "platform/pm/Help.h"
 #include "platform/pm/detail/HelpLibrary.h"
 #include "platform/pm/detail/WindowRecord.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kLibrary =
     "<!-- Quorin help -->\n"
@@ -24,22 +20,11 @@ class HelpTest : public PmTest {
   protected:
     void SetUp() override {
         PmTest::SetUp();
-        root_ = fs::temp_directory_path() /
-                ("pm-help-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        fs::create_directories(root_ / "QUORIN");
-        std::ofstream(root_ / "CONFIG.SYS") << "";
-        BootMachine(MachineConfig{{DriveMapping{'C', root_.string(), "HPFS", false}}, 'C'});
         WinSetHelpPath("C:\\QUORIN");
     }
 
-    void TearDown() override {
-        PmTest::TearDown();
-        fs::remove_all(root_);
-    }
-
     void WriteLibrary(std::string_view bytes) {
-        std::ofstream(root_ / "QUORIN" / "Quorin.HLP", std::ios::binary) << bytes;
+        machine_.WriteHostFile("C:\\QUORIN\\Quorin.HLP", bytes);
     }
 
     HWND Create(HELPINIT& init) {
@@ -53,7 +38,8 @@ class HelpTest : public PmTest {
         return browser != nullptr ? browser->toPlainText() : QString();
     }
 
-    fs::path root_;
+    // A machine of its own, so that tests running at the same time never share a library.
+    FixtureMachine machine_;
 };
 
 TEST_F(HelpTest, MissingLibraryFailsTheInstance) {
