@@ -17,16 +17,23 @@
 
 namespace {
 
+// Runs an action when it goes, unless dismissed first.
 template <typename Action>
-class OnScopeExit {
+class UnlessDismissed {
   public:
-    explicit OnScopeExit(Action action) : action_(std::move(action)) {}
-    ~OnScopeExit() { action_(); }
-    OnScopeExit(const OnScopeExit&) = delete;
-    OnScopeExit& operator=(const OnScopeExit&) = delete;
+    explicit UnlessDismissed(Action action) : action_(std::move(action)) {}
+    ~UnlessDismissed() {
+        if (armed_) {
+            action_();
+        }
+    }
+    UnlessDismissed(const UnlessDismissed&) = delete;
+    UnlessDismissed& operator=(const UnlessDismissed&) = delete;
+    void Dismiss() { armed_ = false; }
 
   private:
     Action action_;
+    bool armed_ = true;
 };
 
 // Writes the whole snapshot; false after an error, whose box has been shown.
@@ -52,7 +59,7 @@ bool WriteSnapshot(const ScanJob& job) {
     };
     // However the run ends (an error, running out of memory), the file ends after what this run
     // wrote: no record of an older, longer snapshot may follow.
-    const OnScopeExit cutAtEnd(cutToWritten);
+    UnlessDismissed cutOnStop(cutToWritten);
     // A snapshot lacking a record would later show an old file as new and invite its deletion,
     // so a write error stops the snapshot. Only version 10 has a header: the reader takes any
     // other first bytes for records.
@@ -79,7 +86,11 @@ bool WriteSnapshot(const ScanJob& job) {
                                                 }
                                                 return true;
                                             });
-    if (!written || !records.Flush() || !cutToWritten()) {
+    if (!written || !records.Flush()) {
+        return stopOnWriteError();
+    }
+    cutOnStop.Dismiss();
+    if (!cutToWritten()) {
         return stopOnWriteError();
     }
     return true;

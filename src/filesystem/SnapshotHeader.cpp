@@ -8,18 +8,17 @@
 
 namespace {
 
-constexpr ULONG kHeaderSize = kSnapshotHeaderSize;
 constexpr const char* kCaption = "Quorin Kelno";
 
-void Put(std::array<unsigned char, kHeaderSize>& bytes, std::size_t offset, std::uint32_t value,
-         std::size_t size) {
+using HeaderBytes = std::array<unsigned char, kSnapshotHeaderSize>;
+
+void Put(HeaderBytes& bytes, std::size_t offset, std::uint32_t value, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
         bytes[offset + i] = static_cast<unsigned char>(value >> (8 * i));
     }
 }
 
-std::uint32_t Get(const std::array<unsigned char, kHeaderSize>& bytes, std::size_t offset,
-                  std::size_t size) {
+std::uint32_t Get(const HeaderBytes& bytes, std::size_t offset, std::size_t size) {
     std::uint32_t value = 0;
     for (std::size_t i = size; i-- > 0;) {
         value = (value << 8) | bytes[offset + i];
@@ -36,12 +35,13 @@ std::optional<SnapshotHeader> ReportReadError(HWND owner) {
 }  // namespace
 
 int WriteSnapshotHeader(HWND owner, HFILE file, const Options& options, USHORT version) {
-    std::array<unsigned char, kHeaderSize> bytes{};
+    HeaderBytes bytes{};
     Put(bytes, 0, version, 2);
     Put(bytes, 4, options.Drivemap, 4);
     Put(bytes, 8, options.Quickscan, 4);
     ULONG written = 0;
-    if (DosWrite(file, bytes.data(), kHeaderSize, &written) != NO_ERROR || written != kHeaderSize) {
+    if (DosWrite(file, bytes.data(), kSnapshotHeaderSize, &written) != NO_ERROR ||
+        written != kSnapshotHeaderSize) {
         WinMessageBox(HWND_DESKTOP, owner, "Fehler beim Schreiben in Datei", kCaption, 0,
                       MB_OK | MB_ERROR);
         return 0;
@@ -50,7 +50,7 @@ int WriteSnapshotHeader(HWND owner, HFILE file, const Options& options, USHORT v
 }
 
 std::optional<SnapshotHeader> ReadSnapshotHeader(HWND owner, HFILE file) {
-    std::array<unsigned char, kHeaderSize> bytes{};
+    HeaderBytes bytes{};
     ULONG read = 0;
     // Fewer than two bytes is no error here: such a file has no header, and the record reader
     // finds out whether what follows is a clean end.
@@ -66,7 +66,8 @@ std::optional<SnapshotHeader> ReadSnapshotHeader(HWND owner, HFILE file) {
     if (header.version != kHeaderVersion) {
         return header;
     }
-    if (DosRead(file, bytes.data(), kHeaderSize, &read) != NO_ERROR || read != kHeaderSize) {
+    if (DosRead(file, bytes.data(), kSnapshotHeaderSize, &read) != NO_ERROR ||
+        read != kSnapshotHeaderSize) {
         return ReportReadError(owner);
     }
     header.reserved = static_cast<USHORT>(Get(bytes, 2, 2));
