@@ -173,21 +173,31 @@ APIRET DosOpen(std::string_view fileName, HFILE* handle, ULONG* action, ULONG si
 
 namespace {
 
+// The calls on an open handle: `act` gets the host file's descriptor, and the file stays open
+// until it returns, even if another thread closes the handle meanwhile. A volume handle has no
+// file to act on.
+template <typename Act>
+APIRET OnOpenFile(HFILE handle, Act act) {
+    const auto file = Handles().Find(handle);
+    if (!file)
+        return ERROR_INVALID_HANDLE;
+    if (!file->fd)
+        return ERROR_ACCESS_DENIED;
+    return act(file->fd.get());
+}
+
 // DosRead and DosWrite: the same checks around one whole transfer of the host file.
 template <typename Buffer, typename Transfer>
 APIRET TransferWhole(HFILE handle, Buffer buffer, ULONG length, ULONG* actual, Transfer transfer) {
     if (actual == nullptr || (buffer == nullptr && length > 0))
         return ERROR_INVALID_PARAMETER;
     *actual = 0;
-    const auto file = Handles().Find(handle);
-    if (!file)
-        return ERROR_INVALID_HANDLE;
-    if (!file->fd)
-        return ERROR_ACCESS_DENIED;
-    std::size_t done = 0;
-    const APIRET error = transfer(file->fd.get(), buffer, length, done);
-    *actual = static_cast<ULONG>(done);
-    return error;
+    return OnOpenFile(handle, [&](int fd) {
+        std::size_t done = 0;
+        const APIRET error = transfer(fd, buffer, length, done);
+        *actual = static_cast<ULONG>(done);
+        return error;
+    });
 }
 
 }  // namespace
@@ -201,49 +211,42 @@ APIRET DosWrite(HFILE handle, const void* buffer, ULONG length, ULONG* actual) {
 }
 
 APIRET DosSetFilePtr(HFILE handle, LONG distance, ULONG method, ULONG* newPosition) {
-    const auto file = Handles().Find(handle);
-    if (!file)
-        return ERROR_INVALID_HANDLE;
-    if (!file->fd)
-        return ERROR_ACCESS_DENIED;
-    const int fd = file->fd.get();
-    off_t origin = 0;
-    if (method == FILE_CURRENT) {
-        origin = lseek(fd, 0, SEEK_CUR);
-    } else if (method == FILE_END) {
-        struct stat info;
-        origin = fstat(fd, &info) == 0 ? info.st_size : -1;
-    } else if (method != FILE_BEGIN) {
-        return ERROR_INVALID_PARAMETER;
-    }
-    if (origin < 0)
-        return ErrorFromErrno(errno);
-    const std::int64_t target = static_cast<std::int64_t>(origin) + distance;
-    if (target < 0)
-        return ERROR_NEGATIVE_SEEK;
-    // The position has to fit the 32-bit answer; a larger one is refused rather than cut.
-    if (target > static_cast<std::int64_t>(UINT32_MAX))
-        return ERROR_INVALID_PARAMETER;
-    if (lseek(fd, static_cast<off_t>(target), SEEK_SET) < 0)
-        return ErrorFromErrno(errno);
-    if (newPosition != nullptr)
-        *newPosition = static_cast<ULONG>(target);
-    return NO_ERROR;
+    return OnOpenFile(handle, [&](int fd) -> APIRET {
+        off_t origin = 0;
+        if (method == FILE_CURRENT) {
+            origin = lseek(fd, 0, SEEK_CUR);
+        } else if (method == FILE_END) {
+            struct stat info;
+            origin = fstat(fd, &info) == 0 ? info.st_size : -1;
+        } else if (method != FILE_BEGIN) {
+            return ERROR_INVALID_PARAMETER;
+        }
+        if (origin < 0)
+            return ErrorFromErrno(errno);
+        const std::int64_t target = static_cast<std::int64_t>(origin) + distance;
+        if (target < 0)
+            return ERROR_NEGATIVE_SEEK;
+        // The position has to fit the 32-bit answer; a larger one is refused rather than cut.
+        if (target > static_cast<std::int64_t>(UINT32_MAX))
+            return ERROR_INVALID_PARAMETER;
+        if (lseek(fd, static_cast<off_t>(target), SEEK_SET) < 0)
+            return ErrorFromErrno(errno);
+        if (newPosition != nullptr)
+            *newPosition = static_cast<ULONG>(target);
+        return NO_ERROR;
+    });
 }
 
 APIRET DosSetFileSizeL(HFILE handle, LONGLONG size) {
     if (size < 0)
         return ERROR_INVALID_PARAMETER;
-    const auto file = Handles().Find(handle);
-    if (!file)
-        return ERROR_INVALID_HANDLE;
-    if (!file->fd)
-        return ERROR_ACCESS_DENIED;
-    if (ftruncate(file->fd.get(), static_cast<off_t>(size)) != 0) {
-        // A handle without write access: the kernel answers EINVAL or EBADF.
-        return errno == EINVAL || errno == EBADF ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno);
-    }
-    return NO_ERROR;
+    return OnOpenFile(handle, [size](int fd) -> APIRET {
+        if (ftruncate(fd, static_cast<off_t>(size)) != 0) {
+            // A handle without write access: the kernel answers EINVAL or EBADF.
+            return errno == EINVAL || errno == EBADF ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno);
+        }
+        return NO_ERROR;
+    });
 }
 
 APIRET DosClose(HFILE handle) {
