@@ -64,7 +64,7 @@ class ListingSink final : public FolderEntrySink {
         const bool lowered = LowerAscii(std::span(names).subspan(entry.nameOffset));
         entry.sortKey = SortKey(std::string_view(names).substr(entry.nameOffset));
         // Only a directory that will be descended into needs its host spelling kept.
-        if (lowered && attributes == FILE_DIRECTORY) {
+        if (lowered && IsWalkedInto(entry)) {
             entry.hostNameOffset = static_cast<std::uint32_t>(names.size());
             names.append(name);
         }

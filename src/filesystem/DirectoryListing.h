@@ -37,6 +37,12 @@ struct DirectoryListing {
     std::size_t Bytes() const { return names.size() + entries.size() * sizeof(Entry); }
 };
 
+// Whether a walk descends into an entry: directories with any other attribute bit stay entries
+// but are not walked into.
+inline bool IsWalkedInto(const DirectoryListing::Entry& entry) {
+    return entry.attributes == FILE_DIRECTORY;
+}
+
 // Lists and sorts one directory into `listing`, whose buffers are reused: a walk lists tens of
 // thousands of folders. A directory whose path ends in "\os2" is listed with mask 49, which it
 // hands down. A directory that cannot be searched gives an empty listing.

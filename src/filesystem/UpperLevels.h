@@ -45,9 +45,3 @@ class UpperLevels {
     std::size_t splitDepth_ = 0;
     std::vector<SubtreeRoot> subtrees_;
 };
-
-// Whether a walk descends into an entry: directories with any other attribute bit stay entries
-// but are not walked into.
-inline bool IsWalkedInto(const DirectoryListing::Entry& entry) {
-    return entry.attributes == FILE_DIRECTORY;
-}

@@ -25,13 +25,25 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-std::vector<std::string> WalkPaths(std::string_view directory, ULONG mask) {
-    std::vector<std::string> paths;
-    EntryWalk walk = WalkDirectory(directory, mask);
+// The paths a walk still has to give, appended to `paths`.
+std::vector<std::string> Rest(EntryWalk& walk, std::vector<std::string> paths = {}) {
     while (const DirEntry* entry = walk.Next()) {
         paths.emplace_back(entry->path);
     }
     return paths;
+}
+
+std::vector<std::string> WalkPaths(std::string_view directory, ULONG mask) {
+    EntryWalk walk = WalkDirectory(directory, mask);
+    return Rest(walk);
+}
+
+// The entry of the folder `name` in a listing, or none.
+const DirectoryListing::Entry* EntryNamed(const DirectoryListing& listing, std::string_view name) {
+    const auto found = std::find_if(
+        listing.entries.begin(), listing.entries.end(),
+        [&](const DirectoryListing::Entry& entry) { return listing.Name(entry) == name; });
+    return found == listing.entries.end() ? nullptr : &*found;
 }
 
 class WalkTest : public ::testing::Test {
@@ -319,16 +331,10 @@ TEST_F(WalkTest, SubtreesReadAheadComeOutInTheSameOrderAsOneThreadWalksThem) {
         EXPECT_EQ(upper.subtrees().size(), shape.subtrees);
 
         ListDirectory(drive, "c:", "c:", kFullScanMask);
-        const auto top = std::find_if(
-            drive.entries.begin(), drive.entries.end(),
-            [&](const auto& entry) { return "c:\\" + std::string(drive.Name(entry)) == walked; });
-        ASSERT_NE(top, drive.entries.end());
-        std::vector<std::string> alone;
+        const DirectoryListing::Entry* top = EntryNamed(drive, walked.substr(3));
+        ASSERT_NE(top, nullptr);
         EntryWalk sequential = WalkListing(drive, *top);
-        while (const DirEntry* entry = sequential.Next()) {
-            alone.emplace_back(entry->path);
-        }
-        EXPECT_EQ(WalkPaths(walked, kFullScanMask), alone);
+        EXPECT_EQ(WalkPaths(walked, kFullScanMask), Rest(sequential));
     }
 }
 
@@ -342,14 +348,10 @@ TEST_F(WalkTest, AWalkSharedHalfwayGivesTheRestInTheSameOrder) {
     }
     DirectoryListing drive;
     ListDirectory(drive, "c:", "c:", kFullScanMask);
-    const auto big = std::find_if(drive.entries.begin(), drive.entries.end(),
-                                  [&](const auto& entry) { return drive.Name(entry) == "big"; });
-    ASSERT_NE(big, drive.entries.end());
-    std::vector<std::string> alone;
+    const DirectoryListing::Entry* big = EntryNamed(drive, "big");
+    ASSERT_NE(big, nullptr);
     EntryWalk sequential = WalkListing(drive, *big);
-    while (const DirEntry* entry = sequential.Next()) {
-        alone.emplace_back(entry->path);
-    }
+    const std::vector<std::string> alone = Rest(sequential);
     ASSERT_EQ(alone.size(), 6u + 60 + 12 + 12 + 60);
 
     for (const std::size_t before : {std::size_t{0}, std::size_t{1}, std::size_t{3},
@@ -362,10 +364,7 @@ TEST_F(WalkTest, AWalkSharedHalfwayGivesTheRestInTheSameOrder) {
             shared.emplace_back(entry->path);
         }
         walk.ShareRemainder(2);
-        while ((entry = walk.Next()) != nullptr) {
-            shared.emplace_back(entry->path);
-        }
-        EXPECT_EQ(shared, alone);
+        EXPECT_EQ(Rest(walk, std::move(shared)), alone);
     }
     // Left right after sharing, the walk ends its helpers before the listings they read go (the
     // sanitizer builds check).
