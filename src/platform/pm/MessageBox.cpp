@@ -10,6 +10,7 @@
 
 #include "platform/pm/Controls.h"
 #include "platform/pm/Text.h"
+#include "platform/pm/detail/HandOff.h"
 #include "platform/pm/detail/ThreadState.h"
 #include "platform/pm/detail/Widgets.h"
 
@@ -131,9 +132,7 @@ ULONG ShowDefault(const MessageBoxRequest& request) {
     // A worker's box: the GUI thread shows it while the worker waits for the answer.
     auto answer = std::make_shared<std::promise<ULONG>>();
     std::future<ULONG> chosen = answer->get_future();
-    QMetaObject::invokeMethod(
-        application, [answer, request] { answer->set_value(ShowQtBox(request)); },
-        Qt::QueuedConnection);
+    pm::RunQueued(application, [answer, request] { answer->set_value(ShowQtBox(request)); });
     try {
         return chosen.get();
     } catch (const std::future_error&) {

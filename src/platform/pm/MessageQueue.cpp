@@ -5,22 +5,11 @@
 #include <QEvent>
 #include <future>
 
+#include "platform/pm/detail/HandOff.h"
 #include "platform/pm/detail/ThreadState.h"
 #include "platform/pm/detail/WindowRecord.h"
 
 namespace pm {
-
-// A task for the queue's thread. The event owns it, and Qt deletes the event on that thread
-// once it has run, so nothing of the task is touched by two threads without a lock between.
-class TaskEvent : public QEvent {
-  public:
-    static constexpr QEvent::Type kRun = static_cast<QEvent::Type>(QEvent::User + 0x504E);
-    explicit TaskEvent(std::function<void()> task) : QEvent(kRun), task_(std::move(task)) {}
-    void Run() { task_(); }
-
-  private:
-    std::function<void()> task_;
-};
 
 // Lives on the GUI thread; its wake event runs whatever loop is active at that moment.
 class QueuePump : public QObject {
@@ -29,16 +18,8 @@ class QueuePump : public QObject {
     explicit QueuePump(MessageQueue& queue) : queue_(queue) {}
 
     bool event(QEvent* event) override {
-        // Events from other threads are made and posted under the queue's lock. Qt hands them
-        // over through its own futex-based lock, which ThreadSanitizer cannot see; taking the
-        // queue's lock here makes the hand-over visible to it, and costs one uncontended lock.
-        { std::lock_guard lock(queue_.mutex_); }
         if (event->type() == kWake) {
-            queue_.OnWake();
-            return true;
-        }
-        if (event->type() == TaskEvent::kRun) {
-            static_cast<TaskEvent*>(event)->Run();
+            queue_.OnWake();  // reads the queue under its lock
             return true;
         }
         return QObject::event(event);
@@ -182,8 +163,7 @@ bool MessageQueue::RunOnThread(std::function<void()> task) {
     if (closed_ || !pump_) {
         return false;
     }
-    QCoreApplication::postEvent(pump_.get(),
-                                std::make_unique<TaskEvent>(std::move(task)).release());
+    RunQueued(pump_.get(), std::move(task));
     return true;
 }
 
