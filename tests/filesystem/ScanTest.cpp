@@ -318,13 +318,8 @@ TEST(ScanTest, ChangesThatCannotBeWrittenStopTheScanWithoutCompletion) {
     FixtureMachine machine;
     machine.WriteHostFile(kSnapshot, kHeader);
     WorkerHarness harness;
-    const ScanJob job = harness.Job(kProgramDirectory, kFullScanMask, 4);
-    bool done = true;
-    {
-        FileSizeLimit limit(8);
-        done = harness.Run(ScanForChanges, job, WMU_ANALYSIS_DONE);
-    }
-    EXPECT_FALSE(done);
+    EXPECT_FALSE(harness.RunWritingAtMost(
+        8, ScanForChanges, harness.Job(kProgramDirectory, kFullScanMask, 4), WMU_ANALYSIS_DONE));
     const std::vector<RecordedBox> boxes = harness.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].request.text,

@@ -201,13 +201,8 @@ TEST(SnapshotTest, ASnapshotThatCannotBeCreatedIsReportedWithItsFullPath) {
 TEST(SnapshotTest, AHeaderThatCannotBeWrittenStopsTheSnapshot) {
     FixtureMachine machine;
     WorkerHarness harness;
-    const ScanJob job = harness.Job(kProgramDirectory, kFullScanMask, 4);
-    bool done = true;
-    {
-        FileSizeLimit limit(4);
-        done = harness.Run(SnapshotFileSystem, job, WMU_SAVE_DONE);
-    }
-    EXPECT_FALSE(done);
+    EXPECT_FALSE(harness.RunWritingAtMost(
+        4, SnapshotFileSystem, harness.Job(kProgramDirectory, kFullScanMask, 4), WMU_SAVE_DONE));
     const std::vector<RecordedBox> boxes = harness.Boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].request.text, "Fehler beim Schreiben in Datei");
@@ -223,13 +218,8 @@ TEST(SnapshotTest, RecordsThatCannotBeWrittenStopTheSnapshotWithoutCompletion) {
     FixtureMachine machine;
     machine.WriteHostFile(kSnapshot, std::string(4096, 'x'));
     WorkerHarness harness;
-    const ScanJob job = harness.Job(kProgramDirectory, kFullScanMask, 4);
-    bool done = true;
-    {
-        FileSizeLimit limit(20);
-        done = harness.Run(SnapshotFileSystem, job, WMU_SAVE_DONE);
-    }
-    EXPECT_FALSE(done);
+    EXPECT_FALSE(harness.RunWritingAtMost(
+        20, SnapshotFileSystem, harness.Job(kProgramDirectory, kFullScanMask, 4), WMU_SAVE_DONE));
     const std::vector<RecordedBox> boxes = harness.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].request.text,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "TestTree.h"
 #include "core/Notifications.h"
 #include "filesystem/DetailText.h"
 #include "platform/pm/Messages.h"
@@ -85,6 +86,12 @@ bool WorkerHarness::Run(void (*worker)(const ScanJob&), const ScanJob& job, ULON
     }
     thread.join();
     return done_;
+}
+
+bool WorkerHarness::RunWritingAtMost(std::uint64_t bytes, void (*worker)(const ScanJob&),
+                                     const ScanJob& job, ULONG doneMessage) {
+    const FileSizeLimit limit(bytes);
+    return Run(worker, job, doneMessage);
 }
 
 std::vector<std::string> WorkerHarness::Posted() const {

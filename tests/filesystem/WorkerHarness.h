@@ -2,6 +2,7 @@
 // notifications while the worker runs on a thread of its own; message boxes are recorded.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ class WorkerHarness {
     // Runs the worker on a thread of its own and handles messages until it has returned or
     // WM_QUIT ended the loop; true when `doneMessage` came.
     bool Run(void (*worker)(const ScanJob&), const ScanJob& job, ULONG doneMessage);
+    // Run while no file can grow beyond `bytes`: writes past it fail as on a full disk.
+    bool RunWritingAtMost(std::uint64_t bytes, void (*worker)(const ScanJob&), const ScanJob& job,
+                          ULONG doneMessage);
 
     // What the window received, in order: "status TEXT", "detail TEXT", "line TEXT" (for
     // ID_FILE_LIST) and "done".
