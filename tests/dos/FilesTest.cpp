@@ -34,6 +34,17 @@ class Files : public ::testing::Test {
         mkfifo(machine.HostPath("C:\\T\\Fifo").c_str(), 0666);
     }
 
+    // Creates C:\T\Data open for reading and writing, holding "hello world", the position at its
+    // end.
+    static void OpenHelloWorld(HFILE& file) {
+        ULONG action = 0, moved = 0;
+        ASSERT_EQ(
+            DosOpen("C:\\T\\Data", &file, &action, 0, FILE_NORMAL, kReplace, OPEN_ACCESS_READWRITE),
+            NO_ERROR);
+        ASSERT_EQ(DosWrite(file, "hello world", 11, &moved), NO_ERROR);
+        ASSERT_EQ(moved, 11u);
+    }
+
     FixtureMachine machine;
 };
 
@@ -103,12 +114,8 @@ TEST_F(Files, ReadOnlyCreationGivesAWritableHandleToAReadOnlyFile) {
 
 TEST_F(Files, ReadWriteAndSeek) {
     HFILE file = 0;
-    ULONG action = 0, moved = 0, position = 0;
-    ASSERT_EQ(
-        DosOpen("C:\\T\\Data", &file, &action, 0, FILE_NORMAL, kReplace, OPEN_ACCESS_READWRITE),
-        NO_ERROR);
-    ASSERT_EQ(DosWrite(file, "hello world", 11, &moved), NO_ERROR);
-    EXPECT_EQ(moved, 11u);
+    ULONG moved = 0, position = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenHelloWorld(file));
 
     struct SeekCase {
         LONG distance;
@@ -139,11 +146,8 @@ TEST_F(Files, ReadWriteAndSeek) {
 
 TEST_F(Files, SetFileSizeCutsAndExtendsAndKeepsThePosition) {
     HFILE file = 0;
-    ULONG action = 0, moved = 0, position = 0;
-    ASSERT_EQ(
-        DosOpen("C:\\T\\Data", &file, &action, 0, FILE_NORMAL, kReplace, OPEN_ACCESS_READWRITE),
-        NO_ERROR);
-    ASSERT_EQ(DosWrite(file, "hello world", 11, &moved), NO_ERROR);
+    ULONG action = 0, position = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenHelloWorld(file));
     EXPECT_EQ(DosSetFileSizeL(file, 5), NO_ERROR);
     EXPECT_EQ(machine.ReadHostFile("C:\\T\\Data"), "hello");
     EXPECT_EQ(DosSetFileSizeL(file, 7), NO_ERROR);
