@@ -105,53 +105,6 @@ constexpr int kFolderForReading = O_RDONLY | O_DIRECTORY;
 // Resolves the path and, when the exact spelling exists without links, keeps what the probe
 // opened with `flags` in `opened`.
 APIRET Resolve(const BootedMachine& machine, std::string_view os2Path, HostLocation& location,
-               int flags, UniqueFd& opened);
-
-}  // namespace
-
-void HostAppend(std::string& path, std::string_view name) {
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    path += name;
-}
-
-std::string HostJoin(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    HostAppend(path, name);
-    return path;
-}
-
-std::string_view HostParent(std::string_view hostPath) {
-    const std::size_t slash = hostPath.rfind('/');
-    if (slash == std::string_view::npos)
-        return ".";
-    return slash == 0 ? hostPath.substr(0, 1) : hostPath.substr(0, slash);
-}
-
-std::string_view HostBaseName(std::string_view hostPath) {
-    const std::size_t slash = hostPath.rfind('/');
-    return slash == std::string_view::npos ? hostPath : hostPath.substr(slash + 1);
-}
-
-APIRET ResolveLocation(const BootedMachine& machine, std::string_view os2Path,
-                       HostLocation& location) {
-    UniqueFd probe;
-    return Resolve(machine, os2Path, location, kProbeOnly, probe);
-}
-
-APIRET OpenFolder(std::string_view os2Path, HostLocation& location, UniqueFd& folder) {
-    const APIRET error =
-        Resolve(*CurrentBootedMachine(), os2Path, location, kFolderForReading, folder);
-    if (error == NO_ERROR && !folder) {
-        folder =
-            UniqueFd(::open(location.hostPath.c_str(), kFolderForReading | O_NOFOLLOW | O_CLOEXEC));
-    }
-    return error;
-}
-
-namespace {
-
-APIRET Resolve(const BootedMachine& machine, std::string_view os2Path, HostLocation& location,
                int flags, UniqueFd& opened) {
     // A zero byte would end the host path early and name another file.
     if (os2Path.find('\0') != std::string_view::npos)
@@ -216,6 +169,46 @@ APIRET Resolve(const BootedMachine& machine, std::string_view os2Path, HostLocat
 }
 
 }  // namespace
+
+void HostAppend(std::string& path, std::string_view name) {
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += name;
+}
+
+std::string HostJoin(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    HostAppend(path, name);
+    return path;
+}
+
+std::string_view HostParent(std::string_view hostPath) {
+    const std::size_t slash = hostPath.rfind('/');
+    if (slash == std::string_view::npos)
+        return ".";
+    return slash == 0 ? hostPath.substr(0, 1) : hostPath.substr(0, slash);
+}
+
+std::string_view HostBaseName(std::string_view hostPath) {
+    const std::size_t slash = hostPath.rfind('/');
+    return slash == std::string_view::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
+APIRET ResolveLocation(const BootedMachine& machine, std::string_view os2Path,
+                       HostLocation& location) {
+    UniqueFd probe;
+    return Resolve(machine, os2Path, location, kProbeOnly, probe);
+}
+
+APIRET OpenFolder(std::string_view os2Path, HostLocation& location, UniqueFd& folder) {
+    const APIRET error =
+        Resolve(*CurrentBootedMachine(), os2Path, location, kFolderForReading, folder);
+    if (error == NO_ERROR && !folder) {
+        folder =
+            UniqueFd(::open(location.hostPath.c_str(), kFolderForReading | O_NOFOLLOW | O_CLOEXEC));
+    }
+    return error;
+}
 
 APIRET ResolveLocation(std::string_view os2Path, HostLocation& location) {
     return ResolveLocation(*CurrentBootedMachine(), os2Path, location);
