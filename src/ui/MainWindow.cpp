@@ -10,6 +10,7 @@
 #include "ui/Main.h"
 #include "ui/PendingParts.h"
 #include "ui/ProductInfo.h"
+#include "ui/ProfilePage.h"
 #include "ui/ProgramState.h"
 #include "ui/ResultPages.h"
 

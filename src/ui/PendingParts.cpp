@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/pm/MessageBox.h"
+#include "ui/ProfilePage.h"
 #include "ui/ProgramState.h"
 
 namespace {
@@ -36,4 +37,8 @@ void CheckStartupState(HWND owner) {
 int EnsureProfilePage() {
     ReportNotAvailable(Program().windows.mainClient, "Seite USER.INI");
     return 0;
+}
+
+int FillProfilePage(HAB, std::string_view) {
+    return EnsureProfilePage();
 }

@@ -12,6 +12,3 @@ void DeleteProgram(HWND commandWindow);
 
 // The look at the work files when the program starts.
 void CheckStartupState(HWND owner);
-
-// The page "USER.INI"; returns 0, as the page is not made.
-int EnsureProfilePage();

@@ -38,8 +38,9 @@ struct WindowRegistry {
     HWND findButton = NULLHANDLE;    // IDB_FIND_CHANGES
     HWND deleteButton = NULLHANDLE;  // IDB_DELETE_PROGRAM
 
-    ResultPage filePage;    // "Dateisystem", list ID_FILE_LIST
-    ResultPage configPage;  // "Config.Sys", list ID_CONFIG_LIST
+    ResultPage filePage;     // "Dateisystem", list ID_FILE_LIST
+    ResultPage configPage;   // "Config.Sys", list ID_CONFIG_LIST
+    ResultPage profilePage;  // "USER.INI", application list ID_APP_LIST
 };
 
 // The find-attribute mask: directories only in quick mode, else files and directories.
