@@ -4,7 +4,7 @@ BUILDTYPE ?= RelWithDebInfo
 SANITIZE  ?=
 JOBS      ?= $(shell nproc)
 
-.PHONY: all deps configure build test run format check-format clean
+.PHONY: all deps configure build test run package format check-format clean
 
 all: build
 
@@ -28,10 +28,20 @@ run: deps
 	$(MAKE) build
 	tools/run-quorin.sh $(BUILD)
 
+# A Debian package of the programs, help file, desktop entry and manual pages (build/*.deb).
+package: deps
+	$(MAKE) build
+	cd $(BUILD) && cpack
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
-check-format:
+check-# A Debian package of the programs, help file, desktop entry and manual pages (build/*.deb).
+package: deps
+	$(MAKE) build
+	cd $(BUILD) && cpack
+
+format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:

@@ -39,14 +39,16 @@ constexpr std::string_view kUsage =
     "       os2ini get FILE APP KEY\n"
     "       os2ini set [--hex] FILE APP KEY VALUE\n"
     "       os2ini delete FILE APP [KEY]\n"
+    "       os2ini --help | --version\n"
     "FILE is a path of this system, holding a profile in the OS/2 binary INI format.\n";
 
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kBadArguments = 2;
 
-int Usage() {
-    std::cerr << kUsage;
+// A usage error: one line saying what was wrong.
+int Usage(std::string_view problem) {
+    std::cerr << "os2ini: " << problem << " (see os2ini --help)\n";
     return kBadArguments;
 }
 
@@ -189,7 +191,7 @@ int Set(std::vector<std::string> args) {
         args.erase(args.begin());
     }
     if (args.size() != 4) {
-        return Usage();
+        return Usage("set takes [--hex] FILE APP KEY VALUE");
     }
     const auto value = hex ? ParseHex(args[3]) : TextValue(args[3]);
     if (!value) {
@@ -201,7 +203,7 @@ int Set(std::vector<std::string> args) {
 
 int Delete(const std::vector<std::string>& args) {
     if (args.size() != 2 && args.size() != 3) {
-        return Usage();
+        return Usage("delete takes FILE APP [KEY]");
     }
     prf::ProfileEdit edit{args[1], std::nullopt, std::nullopt};
     if (args.size() == 3) {
@@ -214,18 +216,24 @@ int Delete(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        return Usage();
+        return Usage("a command is missing");
     }
     const std::string_view command = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
-    if (command == "list" && args.size() == 1) {
-        return List(args[0]);
+    if (command == "--help" || command == "-h") {
+        std::cout << kUsage;
+        return kDone;
     }
-    if (command == "dump" && args.size() == 1) {
-        return Dump(args[0]);
+    if (command == "--version") {
+        std::cout << "os2ini " QUORIN_VERSION "\n";
+        return kDone;
     }
-    if (command == "get" && args.size() == 3) {
-        return Get(args[0], args[1], args[2]);
+    if (command == "list" || command == "dump") {
+        return args.size() == 1 ? (command == "list" ? List(args[0]) : Dump(args[0]))
+                                : Usage(std::string(command) + " takes FILE");
+    }
+    if (command == "get") {
+        return args.size() == 3 ? Get(args[0], args[1], args[2]) : Usage("get takes FILE APP KEY");
     }
     if (command == "set") {
         return Set(args);
@@ -233,5 +241,5 @@ int main(int argc, char** argv) {
     if (command == "delete") {
         return Delete(args);
     }
-    return Usage();
+    return Usage("unknown command '" + std::string(command) + "'");
 }

@@ -8,7 +8,7 @@
 
 #include "cli/Commands.h"
 #include "cli/ProgressDisplay.h"
-#include "platform/dos/Machine.h"
+#include "demo/DemoMachine.h"
 #include "platform/pm/Console.h"
 #include "platform/pm/MessageBox.h"
 #include "platform/pm/Messages.h"
@@ -23,7 +23,7 @@ constexpr int kUsageError = 2;
 void PrintUsage(std::FILE* out, const std::vector<CliCommand>& commands) {
     std::string usage =
         "usage: quorin-cli COMMAND [ARGUMENTS]\n"
-        "       quorin-cli --help\n"
+        "       quorin-cli --help | --version\n"
         "\n"
         "Runs one step of Quorin without its window, on the OS/2 machine that OS2_DRIVES and\n"
         "OS2_BOOTDRIVE describe, with the settings file QUORIN.INI of the current directory.\n"
@@ -53,7 +53,7 @@ bool AsksForHelp(const std::string& argument) {
 int RunCommand(const CliCommand& command, const std::vector<std::string>& arguments) {
     UseOffscreenDisplayUnlessSet();
     std::string error;
-    if (!BootMachineFromEnvironment(&error)) {
+    if (!BootProgramMachine(&error)) {
         std::fprintf(stderr, "quorin-cli: %s\n", error.c_str());
         return kFailed;
     }
@@ -81,26 +81,33 @@ int RunCommand(const CliCommand& command, const std::vector<std::string>& argume
     return status;
 }
 
+// A usage error: one line saying what was wrong.
+int UsageError(const std::string& problem) {
+    std::fprintf(stderr, "quorin-cli: %s (see quorin-cli --help)\n", problem.c_str());
+    return kUsageError;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
     const std::vector<CliCommand> commands = RegisteredCommands();
     if (arguments.empty()) {
-        PrintUsage(stderr, commands);
-        return kUsageError;
+        return UsageError("a command is missing");
     }
     if (AsksForHelp(arguments.front())) {
         PrintUsage(stdout, commands);
+        return kCompleted;
+    }
+    if (arguments.front() == "--version") {
+        std::puts("quorin-cli " QUORIN_VERSION);
         return kCompleted;
     }
     const auto command = std::find_if(commands.begin(), commands.end(), [&](const CliCommand& c) {
         return c.name == arguments.front();
     });
     if (command == commands.end()) {
-        std::fprintf(stderr, "quorin-cli: unknown command '%s'\n\n", arguments.front().c_str());
-        PrintUsage(stderr, commands);
-        return kUsageError;
+        return UsageError("unknown command '" + arguments.front() + "'");
     }
     const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
     if (std::any_of(rest.begin(), rest.end(), AsksForHelp)) {
@@ -108,9 +115,7 @@ int main(int argc, char** argv) {
         return kCompleted;
     }
     if (command->arguments.empty() && !rest.empty()) {
-        std::fprintf(stderr, "quorin-cli: '%s' takes no arguments\n\n", arguments.front().c_str());
-        PrintUsage(stderr, commands);
-        return kUsageError;
+        return UsageError("'" + arguments.front() + "' takes no arguments");
     }
     return RunCommand(*command, rest);
 }

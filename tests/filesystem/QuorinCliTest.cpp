@@ -96,8 +96,13 @@ TEST_F(QuorinCliTest, UsageOnRequestAndOnWrongUse) {
     EXPECT_THAT(help.out, HasSubstr("usage: quorin-cli COMMAND"));
     EXPECT_THAT(help.out, HasSubstr("  snapshot "));
     EXPECT_THAT(help.out, HasSubstr("  scan "));
-    EXPECT_EQ(Run("unknown").status, 2);
-    EXPECT_EQ(Run("scan extra").status, 2);
+    EXPECT_EQ(Run("--version").out, "quorin-cli 0.99\n");
+    const CliRun unknown = Run("unknown");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err, "quorin-cli: unknown command 'unknown' (see quorin-cli --help)\n");
+    const CliRun extra = Run("scan extra");
+    EXPECT_EQ(extra.status, 2);
+    EXPECT_EQ(extra.err, "quorin-cli: 'scan' takes no arguments (see quorin-cli --help)\n");
     EXPECT_EQ(Run("").status, 2);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "PrfTestFiles.h"
@@ -123,11 +124,11 @@ TEST_F(Os2IniTest, BadArgumentsAndUnusableFilesAreReported) {
         const char* message;  // part of what is printed on stderr
     };
     const Case cases[] = {
-        {{}, 2, "usage: os2ini list FILE"},
-        {{"show", file}, 2, "usage:"},
-        {{"get", file, "Quorin"}, 2, "usage:"},
-        {{"set", file, "A", "k"}, 2, "usage:"},
-        {{"delete", file}, 2, "usage:"},
+        {{}, 2, "os2ini: a command is missing (see os2ini --help)\n"},
+        {{"show", file}, 2, "os2ini: unknown command 'show' (see os2ini --help)\n"},
+        {{"get", file, "Quorin"}, 2, "os2ini: get takes FILE APP KEY (see os2ini --help)\n"},
+        {{"set", file, "A", "k"}, 2, "set takes [--hex] FILE APP KEY VALUE"},
+        {{"delete", file}, 2, "delete takes FILE APP [KEY]"},
         {{"set", "--hex", file, "A", "k", "0g"}, 2, "not hex bytes: 0g"},
         {{"set", "--hex", file, "A", "k", "0a0"}, 2, "not hex bytes"},
         {{"set", file, "", "k", "v"}, 2, "names must be 1 to 65534 bytes"},
@@ -146,6 +147,9 @@ TEST_F(Os2IniTest, BadArgumentsAndUnusableFilesAreReported) {
         const auto run = RunOs2Ini(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << what;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << what << "\n" << run.err;
+        if (c.exitCode == 2) {  // a usage error is one line
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << what << run.err;
+        }
         EXPECT_EQ(run.out, "") << what;
     }
     EXPECT_EQ(prftest::ReadFile(file), before);
