@@ -36,12 +36,7 @@ package: deps
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
-check-# A Debian package of the programs, help file, desktop entry and manual pages (build/*.deb).
-package: deps
-	$(MAKE) build
-	cd $(BUILD) && cpack
-
-format:
+check-format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:

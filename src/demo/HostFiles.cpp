@@ -7,9 +7,17 @@
 
 #include "platform/prf/ProfileStore.h"
 
-bool WriteHostFile(const std::string& path, std::string_view content) {
+namespace {
+
+void MakeParentFolders(const std::string& path) {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+}
+
+}  // namespace
+
+bool WriteHostFile(const std::string& path, std::string_view content) {
+    MakeParentFolders(path);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     out.close();
@@ -36,6 +44,7 @@ DemoValue ShortValue(std::string application, std::string key, std::uint16_t num
 }
 
 bool WriteProfileValues(const std::string& path, const std::vector<DemoValue>& values) {
+    MakeParentFolders(path);
     const auto profile = prf::SharedProfile::Open(path, prf::MissingFile::Create);
     if (!profile) {
         return false;

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QThread>
 #include <atomic>
 #include <map>
@@ -25,6 +27,19 @@ int applicationArgc = 1;
 char applicationName[] = "quorin";
 char* applicationArgv[] = {applicationName, nullptr};
 std::unique_ptr<QApplication> ownedApplication;
+
+// Without XDG_RUNTIME_DIR (a root shell, a CI job) Qt warns on standard error and falls back to
+// a private folder in the temp dir. Naming that folder first keeps standard error to the
+// program's own messages.
+void ProvideRuntimeDirectory() {
+    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+        return;
+    }
+    const QString folder = QDir::tempPath() + "/runtime-" + QString::number(getuid());
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+}
 
 bool OnProcessMainThread() {
     return syscall(SYS_gettid) == getpid();
@@ -74,6 +89,7 @@ HAB WinInitialize(ULONG /*options*/) {
         return thread.hab;
     }
     if (QCoreApplication::instance() == nullptr && OnProcessMainThread()) {
+        ProvideRuntimeDirectory();
         ownedApplication = std::make_unique<QApplication>(applicationArgc, applicationArgv);
         QApplication::setQuitOnLastWindowClosed(false);
     }
