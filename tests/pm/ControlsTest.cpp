@@ -1,7 +1,11 @@
 // Static texts, buttons, list boxes, and the frame with its action-bar menu.
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include "PmFixture.h"
@@ -162,6 +166,112 @@ TEST_F(ControlsTest, DeleteItemAndDeleteAllEmptyTheList) {
     WinSendMsg(list, LM_DELETEALL, nullptr, nullptr);
     EXPECT_TRUE(Items(list).empty());
     EXPECT_TRUE(ReceivedOf(WM_CONTROL).empty());  // deleting notifies nobody
+}
+
+TEST_F(ControlsTest, AListHoldsMoreItemsThanAShortCanCount) {
+    const HWND list = MakeList(LS_MULTIPLESEL);
+    constexpr LONG kItems = 70000;
+    for (LONG i = 0; i < kItems; ++i) {
+        const std::string text = "neu : c:\\f" + std::to_string(i);
+        ASSERT_EQ(static_cast<LONG>(LONGFROMMR(WinSendMsg(list, LM_INSERTITEM, MPFROMINDEX(LIT_END),
+                                                          MPFROMP(text.c_str())))),
+                  i);
+    }
+    EXPECT_EQ(static_cast<LONG>(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, nullptr, nullptr))),
+              kItems);
+    EXPECT_EQ(WinQueryLboxItemText(list, 65535), "neu : c:\\f65535");
+    EXPECT_EQ(WinQueryLboxItemText(list, kItems - 1), "neu : c:\\f69999");
+    for (const LONG row : {65535, 40000, 69999}) {
+        WinSendMsg(list, LM_SELECTITEM, MPFROMINDEX(row), MPFROMSHORT(TRUE));
+    }
+    std::vector<LONG> selected;
+    LONG row = LIT_FIRST;
+    while ((row = static_cast<LONG>(LONGFROMMR(
+                WinSendMsg(list, LM_QUERYSELECTION, MPFROMINDEX(row), nullptr)))) != LIT_NONE) {
+        selected.push_back(row);
+    }
+    EXPECT_EQ(selected, (std::vector<LONG>{40000, 65535, 69999}));
+    // A sorted insert and a delete past the old bound.
+    EXPECT_EQ(static_cast<LONG>(LONGFROMMR(
+                  WinSendMsg(list, LM_INSERTITEM, MPFROMINDEX(LIT_SORTASCENDING), MPFROMP("zzz")))),
+              kItems);
+    EXPECT_EQ(
+        static_cast<LONG>(LONGFROMMR(WinSendMsg(list, LM_DELETEITEM, MPFROMINDEX(66000), nullptr))),
+        kItems);
+    EXPECT_EQ(WinQueryLboxItemText(list, 66000), "neu : c:\\f66001");
+}
+
+// Keys and clicks as the user gives them to the list's widget.
+class ListInputTest : public ControlsTest {
+  protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        list_ = MakeList(LS_MULTIPLESEL | LS_HORZSCROLL);
+        for (int i = 0; i < 8; ++i) {
+            const std::string text = "c:\\" + std::to_string(i);
+            WinSendMsg(list_, LM_INSERTITEM, MPFROMINDEX(LIT_END), MPFROMP(text.c_str()));
+        }
+        view_ = static_cast<QListView*>(pm::FindWindow(list_)->widget);
+    }
+
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QString();
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(view_, &press);
+    }
+    void Click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QPointF at = view_->visualRect(view_->model()->index(row, 0)).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, view_->viewport()->mapToGlobal(at),
+                          Qt::LeftButton, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(view_->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, view_->viewport()->mapToGlobal(at),
+                            Qt::LeftButton, Qt::NoButton, modifiers);
+        QApplication::sendEvent(view_->viewport(), &release);
+    }
+    std::vector<LONG> Selected() {
+        std::vector<LONG> rows;
+        LONG row = LIT_FIRST;
+        while ((row = static_cast<LONG>(LONGFROMMR(WinSendMsg(
+                    list_, LM_QUERYSELECTION, MPFROMINDEX(row), nullptr)))) != LIT_NONE) {
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    HWND list_ = NULLHANDLE;
+    QListView* view_ = nullptr;
+};
+
+TEST_F(ListInputTest, SpaceTogglesShiftExtendsAndCtrlASelectsAll) {
+    view_->setCurrentIndex(view_->model()->index(0, 0));
+    view_->selectionModel()->clearSelection();
+    Key(Qt::Key_Space);
+    EXPECT_EQ(Selected(), (std::vector<LONG>{0}));
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Selected(), (std::vector<LONG>{0}));
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Selected(), (std::vector<LONG>{0}));
+    Key(Qt::Key_Space);
+    EXPECT_EQ(Selected(), (std::vector<LONG>{0, 2}));
+    Key(Qt::Key_Space);
+    EXPECT_EQ(Selected(), (std::vector<LONG>{0}));
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), (std::vector<LONG>{0, 2, 3, 4}));
+    EXPECT_FALSE(ReceivedOf(WM_CONTROL).empty()) << "the owner hears of the user's selections";
+    Key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(Selected().size(), 8u);
+}
+
+TEST_F(ListInputTest, AClickTogglesAndShiftClickSelectsTheRange) {
+    Click(1);
+    Click(5);
+    EXPECT_EQ(Selected(), (std::vector<LONG>{1, 5}));
+    Click(5);
+    EXPECT_EQ(Selected(), (std::vector<LONG>{1}));
+    Click(3);
+    Click(6, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), (std::vector<LONG>{1, 3, 4, 5, 6}));
 }
 
 TEST_F(ControlsTest, AutoCheckBoxTogglesAndNotifiesPlainCheckBoxOnlyNotifies) {

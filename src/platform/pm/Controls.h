@@ -2,8 +2,8 @@
 // list boxes and the notebook, each a Qt widget answering PM's messages. Notifications go to the
 // control's owner: a push-button posts WM_COMMAND (mp1 = id, mp2 = CMDSRC_PUSHBUTTON); a check
 // box and a list box send WM_CONTROL (mp1 = MPFROM2SHORT(id, code), mp2 = the control's HWND).
-// Index arguments and results are SHORTs: negative values are the LIT_* codes. Results are sign
-// extended, so (SHORT)SHORT1FROMMR(r) and (LONG)LONGFROMMR(r) both give the code.
+// List indexes are full integers here (PM's are SHORTs): pass them with MPFROMLONG and read results
+// as (LONG)LONGFROMMR(r); negative values are the LIT_* codes, also in their 16-bit form.
 #pragma once
 
 #include <string>
@@ -60,7 +60,10 @@ constexpr ULONG BM_SETDEFAULT = 0x0126;
 constexpr USHORT BN_CLICKED = 1;
 
 // ---- List boxes (WC_LISTBOX). Item texts are bytes kept as inserted (shown through DisplayText).
-// At most 32767 items, as indexes are SHORTs: a further insert returns LIT_MEMERROR.
+// Any number of items; an index argument is the LONG of mp1, and a LIT_* code in its 16-bit form
+// (MPFROMSHORT((USHORT)LIT_END) = 0xFFFF) counts as the code while the list has no item of that
+// index. LS_MULTIPLESEL: a click or the space bar toggles an item, Shift with a click or an arrow
+// key selects a range, Ctrl+A selects all. LS_HORZSCROLL scrolls to the widest item.
 constexpr ULONG LS_MULTIPLESEL = 0x0001;
 constexpr ULONG LS_NOADJUSTPOS = 0x0004;
 constexpr ULONG LS_HORZSCROLL = 0x0008;
@@ -89,7 +92,7 @@ constexpr SHORT LIT_SORTDESCENDING = -3;
 // LM_QUERYSELECTION (LIT_FIRST or an index)
 //                                    -> the first selected item after that index, or LIT_NONE
 // LM_QUERYITEMTEXTLENGTH (index)     -> length in bytes, or LIT_ERROR
-// LM_QUERYITEMTEXT (MPFROM2SHORT(index, bufferSize), buffer)
+// LM_QUERYITEMTEXT (MPFROM2SHORT(index, bufferSize), buffer: index up to 32767 only)
 //                                    -> bytes copied (at most bufferSize - 1, then a zero)
 // LM_SETITEMTEXT (index, text)       -> TRUE
 // LM_SETTOPINDEX (index)             -> TRUE
@@ -107,8 +110,13 @@ constexpr ULONG LM_DELETEALL = 0x016E;
 constexpr USHORT LN_SELECT = 1;
 constexpr USHORT LN_ENTER = 5;
 
+// An index argument of a list message: a row or a LIT_* code.
+inline MPARAM MPFROMINDEX(LONG index) {
+    return MPFROMLONG(static_cast<ULONG>(index));
+}
+
 // The whole text of a list item, however long; empty for an invalid index. Any thread.
-std::string WinQueryLboxItemText(HWND listBox, SHORT index);
+std::string WinQueryLboxItemText(HWND listBox, LONG index);
 
 // ---- Notebook (WC_NOTEBOOK). Major tabs stand on the right (the other BKS_MAJORTAB* sides are
 // accepted and shown on the right too), the pages behind at the bottom right; a page

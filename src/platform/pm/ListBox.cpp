@@ -1,5 +1,14 @@
-// List boxes: items keep the bytes they were given and show them decoded.
-#include <QListWidget>
+// List boxes: items keep the bytes they were given and show them decoded. The items live in a
+// model of their own, one byte string each, and the view asks only for the rows it shows, so a
+// list of hundreds of thousands of lines fills and scrolls quickly. Indexes are full integers.
+#include <QAbstractListModel>
+#include <QFontMetrics>
+#include <QInputEvent>
+#include <QListView>
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/pm/Controls.h"
 #include "platform/pm/Messages.h"
@@ -9,36 +18,141 @@
 namespace pm {
 namespace {
 
-constexpr int kBytesRole = Qt::UserRole;
-constexpr int kMaxItems = 32767;
 // Private to the window layer: the whole text of an item into the std::string at mp2.
 constexpr ULONG LM_QUERYITEMSTRING = 0x01EF;
 
-MRESULT ShortResult(LONG value) {
+class ListModel : public QAbstractListModel {
+  public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(items_.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount()) {
+            return {};
+        }
+        if (role == Qt::DisplayRole) {
+            return ShownText(items_[static_cast<std::size_t>(index.row())]);
+        }
+        if (role == Qt::SizeHintRole && itemSize_.isValid()) {
+            return itemSize_;  // every row as wide as the widest, so the view can scroll to it
+        }
+        return {};
+    }
+
+    const std::string& Bytes(int row) const { return items_[static_cast<std::size_t>(row)]; }
+    int Count() const { return static_cast<int>(items_.size()); }
+
+    void Insert(int row, std::string bytes) {
+        beginInsertRows({}, row, row);
+        items_.insert(items_.begin() + row, std::move(bytes));
+        endInsertRows();
+        Measure(Bytes(row));
+    }
+    void Remove(int row) {
+        beginRemoveRows({}, row, row);
+        items_.erase(items_.begin() + row);
+        endRemoveRows();
+    }
+    void Clear() {
+        beginResetModel();
+        items_.clear();
+        longestBytes_ = 0;
+        itemSize_ = QSize();
+        endResetModel();
+    }
+    void SetText(int row, std::string bytes) {
+        items_[static_cast<std::size_t>(row)] = std::move(bytes);
+        Measure(Bytes(row));
+        emit dataChanged(index(row), index(row));
+    }
+
+    // The font and row height that item widths are measured with.
+    void SetMetrics(const QFontMetrics& metrics, int rowHeight) {
+        metrics_ = metrics;
+        rowHeight_ = rowHeight;
+    }
+
+  private:
+    // Only an item about as long as the longest so far can be wider; the others are not measured.
+    void Measure(const std::string& bytes) {
+        if (!metrics_ || bytes.size() * 4 < longestBytes_ * 3) {
+            return;
+        }
+        longestBytes_ = std::max(longestBytes_, bytes.size());
+        const int width = metrics_->horizontalAdvance(ShownText(bytes)) + 8;
+        if (!itemSize_.isValid() || width > itemSize_.width()) {
+            itemSize_ = QSize(width, rowHeight_);
+            emit dataChanged(index(0), index(0), {Qt::SizeHintRole});
+        }
+    }
+
+    std::vector<std::string> items_;
+    std::size_t longestBytes_ = 0;
+    QSize itemSize_;
+    std::optional<QFontMetrics> metrics_;
+    int rowHeight_ = 0;
+};
+
+// PM's multiple selection: a click or the space bar toggles one item. Shift with a click or an
+// arrow key selects the range from the last item toggled, as users expect from other lists.
+class ListBoxView : public QListView {
+  public:
+    explicit ListBoxView(QWidget* parent) : QListView(parent), model_(new ListModel(this)) {
+        setModel(model_);
+        setUniformItemSizes(true);
+        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        model_->SetMetrics(fontMetrics(), fontMetrics().height() + 4);
+    }
+
+    ListModel& Items() const { return *model_; }
+
+  protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override {
+        if (selectionMode() == QAbstractItemView::MultiSelection && event != nullptr &&
+            (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) &&
+            (static_cast<const QInputEvent*>(event)->modifiers() & Qt::ShiftModifier) != 0) {
+            return QItemSelectionModel::SelectCurrent;
+        }
+        return QListView::selectionCommand(index, event);
+    }
+
+  private:
+    ListModel* model_;  // owned by the view
+};
+
+MRESULT LongResult(LONG value) {
     return MRFROMLONG(static_cast<ULONG>(value));
 }
-LONG IndexArgument(MPARAM mp) {
-    return static_cast<SHORT>(SHORT1FROMMP(mp));
-}
 
-std::string ItemBytes(const QListWidgetItem& item) {
-    return item.data(kBytesRole).toByteArray().toStdString();
+// Index arguments are LONGs; a LIT_* code may also come in its 16-bit form (0xFFFF for LIT_END),
+// which is read as the code whenever the list has no item of that index.
+LONG IndexArgument(MPARAM mp, LONG count) {
+    const auto value = static_cast<LONG>(LONGFROMMP(mp));
+    if (value >= 0xFFFC && value <= 0xFFFF && value >= count) {
+        return static_cast<SHORT>(value);
+    }
+    return value;
 }
 
 // Collation of the sorted inserts: the shown texts ignoring case, then the bytes.
-int Compare(const QString& shownA, const std::string& bytesA, const QListWidgetItem& b) {
-    const int order = shownA.compare(b.text(), Qt::CaseInsensitive);
-    return order != 0 ? order : bytesA.compare(ItemBytes(b));
+int Compare(const QString& shownA, const std::string& bytesA, const std::string& bytesB) {
+    const int order = shownA.compare(ShownText(bytesB), Qt::CaseInsensitive);
+    return order != 0 ? order : bytesA.compare(bytesB);
 }
 
 // The first row the new item sorts before; equal items stay in front of it.
-int SortedPosition(const QListWidget& list, const QString& shown, const std::string& bytes,
-                   bool descending) {
+int SortedPosition(const ListModel& items, const std::string& bytes, bool descending) {
+    const QString shown = ShownText(bytes);
     int low = 0;
-    int high = list.count();
+    int high = items.Count();
     while (low < high) {
-        const int middle = (low + high) / 2;
-        const int order = Compare(shown, bytes, *list.item(middle));
+        const int middle = low + (high - low) / 2;
+        const int order = Compare(shown, bytes, items.Bytes(middle));
         if (descending ? order > 0 : order < 0) {
             high = middle;
         } else {
@@ -48,100 +162,102 @@ int SortedPosition(const QListWidget& list, const QString& shown, const std::str
     return low;
 }
 
-void NotifySelect(HWND hwnd) {
+void NotifyOwner(HWND hwnd, USHORT code) {
     const WindowPtr window = FindWindow(hwnd);
     if (window && window->owner != NULLHANDLE) {
         BusyScope busy(*window);
-        WinSendMsg(window->owner, WM_CONTROL,
-                   MPFROM2SHORT(static_cast<USHORT>(window->id), LN_SELECT),
+        WinSendMsg(window->owner, WM_CONTROL, MPFROM2SHORT(static_cast<USHORT>(window->id), code),
                    MPFROMLONG(static_cast<ULONG>(hwnd)));
     }
 }
 
-QList<int> SelectedRows(const QListWidget& list) {
-    QList<int> rows;
-    for (int row = 0; row < list.count(); ++row) {
-        if (list.item(row)->isSelected()) {
-            rows.push_back(row);
-        }
+MRESULT InsertItem(ListBoxView& list, LONG index, const char* text) {
+    if (text == nullptr) {
+        return LongResult(LIT_ERROR);
     }
-    return rows;
-}
-
-MRESULT InsertItem(QListWidget& list, LONG index, const char* text) {
-    if (text == nullptr || list.count() >= kMaxItems) {
-        return ShortResult(text == nullptr ? LIT_ERROR : LIT_MEMERROR);
-    }
-    const std::string bytes(text);
-    const QString shown = ShownText(bytes);
-    int row = index;
-    if (index == LIT_END || index >= list.count()) {
-        row = list.count();
+    ListModel& items = list.Items();
+    std::string bytes(text);
+    LONG row = index;
+    if (index == LIT_END || index >= items.Count()) {
+        row = items.Count();
     } else if (index == LIT_SORTASCENDING || index == LIT_SORTDESCENDING) {
-        row = SortedPosition(list, shown, bytes, index == LIT_SORTDESCENDING);
+        row = SortedPosition(items, bytes, index == LIT_SORTDESCENDING);
     } else if (index < 0) {
-        return ShortResult(LIT_ERROR);
+        return LongResult(LIT_ERROR);
     }
-    auto item = std::make_unique<QListWidgetItem>(shown);
-    item->setData(kBytesRole, QByteArray::fromStdString(bytes));
-    const QSignalBlocker quiet(&list);
-    list.insertItem(row, item.release());  // the list owns its items
-    return ShortResult(row);
+    const QSignalBlocker quiet(list.selectionModel());
+    items.Insert(static_cast<int>(row), std::move(bytes));
+    return LongResult(row);
 }
 
-MRESULT SelectItem(HWND hwnd, QListWidget& list, LONG index, bool select) {
-    const QList<int> before = SelectedRows(list);
+MRESULT SelectItem(HWND hwnd, ListBoxView& list, LONG index, bool select) {
+    QItemSelectionModel& selection = *list.selectionModel();
+    const ListModel& items = list.Items();
+    bool changed = false;
     {
-        const QSignalBlocker quiet(&list);
+        const QSignalBlocker quiet(&selection);
         if (index == LIT_NONE) {
             if (select) {
                 return MRFROMLONG(FALSE);
             }
-            list.clearSelection();
-        } else if (index < 0 || index >= list.count()) {
+            changed = selection.hasSelection();
+            selection.clearSelection();
+        } else if (index < 0 || index >= items.Count()) {
             return MRFROMLONG(FALSE);
         } else {
-            if (select && list.selectionMode() == QAbstractItemView::SingleSelection) {
-                list.clearSelection();
-            }
-            list.item(index)->setSelected(select);
+            const QModelIndex item = items.index(static_cast<int>(index));
+            const bool single = list.selectionMode() == QAbstractItemView::SingleSelection;
+            changed = selection.isSelected(item) != select;
             if (select) {
-                list.setCurrentRow(index, QItemSelectionModel::NoUpdate);
+                selection.select(item, single ? QItemSelectionModel::ClearAndSelect
+                                              : QItemSelectionModel::Select);
+                selection.setCurrentIndex(item, QItemSelectionModel::NoUpdate);
+            } else {
+                selection.select(item, QItemSelectionModel::Deselect);
             }
         }
     }
-    if (SelectedRows(list) != before) {
-        NotifySelect(hwnd);
+    list.viewport()->update();
+    if (changed) {
+        NotifyOwner(hwnd, LN_SELECT);
     }
     return MRFROMLONG(TRUE);
+}
+
+// The first selected row after `index`, or LIT_NONE; the selection is a list of row ranges.
+LONG NextSelected(const ListBoxView& list, LONG index) {
+    LONG found = LIT_NONE;
+    const LONG from = std::max<LONG>(index + 1, 0);
+    for (const QItemSelectionRange& range : list.selectionModel()->selection()) {
+        const LONG candidate = std::max<LONG>(range.top(), from);
+        if (candidate <= range.bottom() && (found == LIT_NONE || candidate < found)) {
+            found = candidate;
+        }
+    }
+    return found;
 }
 
 }  // namespace
 
 QWidget* CreateListBox(WindowRecord& window, QWidget* parent) {
-    auto list = std::make_unique<QListWidget>(parent);
+    auto* list = new ListBoxView(parent);
     list->setSelectionMode((window.style & LS_MULTIPLESEL) != 0 ? QAbstractItemView::MultiSelection
                            : (window.style & LS_EXTENDEDSEL) != 0
                                ? QAbstractItemView::ExtendedSelection
                                : QAbstractItemView::SingleSelection);
     list->setHorizontalScrollBarPolicy(
         (window.style & LS_HORZSCROLL) != 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    QListWidget* raw = list.get();
-    QObject::connect(raw, &QListWidget::itemSelectionChanged, raw, [raw] {
-        if (const WindowPtr record = WindowOfWidget(raw)) {
-            NotifySelect(record->hwnd);
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, list, [list] {
+        if (const WindowPtr record = WindowOfWidget(list)) {
+            NotifyOwner(record->hwnd, LN_SELECT);
         }
     });
-    QObject::connect(raw, &QListWidget::itemActivated, raw, [raw] {
-        const WindowPtr record = WindowOfWidget(raw);
-        if (record && record->owner != NULLHANDLE) {
-            BusyScope busy(*record);
-            WinSendMsg(record->owner, WM_CONTROL,
-                       MPFROM2SHORT(static_cast<USHORT>(record->id), LN_ENTER),
-                       MPFROMLONG(static_cast<ULONG>(record->hwnd)));
+    QObject::connect(list, &QListView::activated, list, [list] {
+        if (const WindowPtr record = WindowOfWidget(list)) {
+            NotifyOwner(record->hwnd, LN_ENTER);
         }
     });
-    return list.release();
+    return list;
 }
 
 MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -149,55 +265,54 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (!window) {
         return nullptr;
     }
-    auto& list = *static_cast<QListWidget*>(window->widget);
-    const LONG index = IndexArgument(mp1);
-    const bool validIndex = index >= 0 && index < list.count();
+    auto& list = *static_cast<ListBoxView*>(window->widget);
+    ListModel& items = list.Items();
+    const LONG index = IndexArgument(mp1, items.Count());
+    const bool validIndex = index >= 0 && index < items.Count();
     switch (msg) {
         case LM_QUERYITEMCOUNT:
-            return ShortResult(list.count());
+            return LongResult(items.Count());
         case LM_INSERTITEM:
             return InsertItem(list, index, static_cast<const char*>(mp2));
         case LM_DELETEITEM:
             if (validIndex) {
-                const QSignalBlocker quiet(&list);
-                std::unique_ptr<QListWidgetItem>(list.takeItem(index)).reset();
+                const QSignalBlocker quiet(list.selectionModel());
+                items.Remove(static_cast<int>(index));
             }
-            return ShortResult(list.count());
+            return LongResult(items.Count());
         case LM_DELETEALL: {
-            const QSignalBlocker quiet(&list);
-            list.clear();
+            const QSignalBlocker quiet(list.selectionModel());
+            items.Clear();
             return MRFROMLONG(TRUE);
         }
         case LM_SELECTITEM:
             return SelectItem(hwnd, list, index, SHORT1FROMMP(mp2) != 0);
         case LM_QUERYSELECTION:
-            for (int row = std::max<LONG>(index + 1, 0); row < list.count(); ++row) {
-                if (list.item(row)->isSelected()) {
-                    return ShortResult(row);
-                }
-            }
-            return ShortResult(LIT_NONE);
+            return LongResult(NextSelected(list, index));
         case LM_QUERYITEMTEXTLENGTH:
-            return ShortResult(validIndex ? static_cast<LONG>(ItemBytes(*list.item(index)).size())
-                                          : LIT_ERROR);
-        case LM_QUERYITEMTEXT:
-            return MRFROMLONG(validIndex ? static_cast<ULONG>(CopyText(ItemBytes(*list.item(index)),
-                                                                       SHORT2FROMMP(mp1),
-                                                                       static_cast<char*>(mp2)))
-                                         : 0);
+            return LongResult(validIndex ? static_cast<LONG>(items.Bytes(index).size())
+                                         : LIT_ERROR);
+        case LM_QUERYITEMTEXT: {
+            // PM packs the index and the buffer size into mp1 as two 16-bit words.
+            const LONG row = static_cast<SHORT>(SHORT1FROMMP(mp1));
+            return MRFROMLONG(row >= 0 && row < items.Count()
+                                  ? static_cast<ULONG>(CopyText(items.Bytes(row), SHORT2FROMMP(mp1),
+                                                                static_cast<char*>(mp2)))
+                                  : 0);
+        }
         case LM_QUERYITEMSTRING:
-            *static_cast<std::string*>(mp2) = validIndex ? ItemBytes(*list.item(index)) : "";
+            *static_cast<std::string*>(mp2) = validIndex ? items.Bytes(index) : "";
             return MRFROMLONG(validIndex ? TRUE : FALSE);
         case LM_SETITEMTEXT:
             if (!validIndex || mp2 == nullptr) {
                 return MRFROMLONG(FALSE);
             }
-            list.item(index)->setText(ShownText(static_cast<const char*>(mp2)));
-            list.item(index)->setData(kBytesRole, QByteArray(static_cast<const char*>(mp2)));
+            items.SetText(static_cast<int>(index), static_cast<const char*>(mp2));
             return MRFROMLONG(TRUE);
         case LM_SETTOPINDEX:
             if (validIndex) {
-                list.scrollToItem(list.item(index), QAbstractItemView::PositionAtTop);
+                list.scrollTo(items.index(static_cast<int>(index)),
+                              QAbstractItemView::PositionAtTop);
             }
             return MRFROMLONG(validIndex ? TRUE : FALSE);
         default:
@@ -207,8 +322,8 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 }  // namespace pm
 
-std::string WinQueryLboxItemText(HWND listBox, SHORT index) {
+std::string WinQueryLboxItemText(HWND listBox, LONG index) {
     std::string text;
-    WinSendMsg(listBox, pm::LM_QUERYITEMSTRING, MPFROMSHORT(static_cast<USHORT>(index)), &text);
+    WinSendMsg(listBox, pm::LM_QUERYITEMSTRING, MPFROMLONG(static_cast<ULONG>(index)), &text);
     return text;
 }
