@@ -63,6 +63,11 @@ constexpr USHORT ID_KEY_LIST = 1040;
 constexpr USHORT ID_VALUE_LIST = 1041;
 constexpr USHORT IDC_BACKUP = 1042;
 
+// Custom buttons of the start-up check's boxes (besides MBID_CANCEL).
+constexpr ULONG MBID_FIND_NEW_FILES = 200;
+constexpr ULONG MBID_DISCARD_CONFIG = 201;
+constexpr ULONG MBID_DELETE_PROGRAM = 202;
+
 constexpr USHORT ID_PAGE_MAIN = 3000;
 constexpr USHORT ID_PAGE_FILES = 3001;
 constexpr USHORT ID_PAGE_CONFIG = 3002;

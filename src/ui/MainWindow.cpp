@@ -6,12 +6,12 @@
 #include "platform/pm/Paint.h"
 #include "platform/pm/Window.h"
 #include "ui/ActionControls.h"
-#include "ui/FileChanges.h"
 #include "ui/Main.h"
 #include "ui/PendingParts.h"
 #include "ui/ProductInfo.h"
 #include "ui/ProfilePage.h"
 #include "ui/ProgramState.h"
+#include "ui/ResultFiles.h"
 #include "ui/ResultPages.h"
 
 namespace {

@@ -12,20 +12,9 @@ namespace {
 
 constexpr ULONG kNotebookStyle = 5137;  // back pages bottom right, major tabs right, spiral
 
-HWND CreateChild(HWND page, std::string_view className, std::string_view text, ULONG style,
-                 const WindowBox& box, ULONG id) {
-    return WinCreateWindow(page, className, text, style, box.x, box.y, box.cx, box.cy, page,
-                           HWND_TOP, id);
-}
-
 void CreateMainPage(HWND window) {
     WindowRegistry& windows = Program().windows;
-    const HWND notebook = windows.notebook;
-    windows.mainPageId = LONGFROMMR(WinSendMsg(
-        notebook, BKM_INSERTPAGE, nullptr, MPFROM2SHORT(BKA_MAJOR | BKA_AUTOPAGESIZE, BKA_LAST)));
-    WinSendMsg(notebook, BKM_SETTABTEXT, MPFROMLONG(windows.mainPageId), MPFROMP("Hauptseite"));
-    WinSendMsg(notebook, BKM_SETPAGEWINDOWHWND, MPFROMLONG(windows.mainPageId),
-               MPFROMLONG(static_cast<ULONG>(window)));
+    windows.mainPageId = InsertNotebookPage(window, BKA_MAJOR | BKA_AUTOPAGESIZE, "Hauptseite");
 
     RECTL rect;
     WinQueryWindowRect(window, &rect);
@@ -33,20 +22,20 @@ void CreateMainPage(HWND window) {
     const MainPageLayout layout =
         LayOutMainPage(rect.xRight, rect.yTop, metrics.lEmHeight, metrics.lEmInc);
     constexpr ULONG kButtonStyle = WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON;
-    CreateChild(window, WC_STATIC, "Status", WS_VISIBLE | SS_GROUPBOX, layout.statusGroup,
-                ID_STATUS_GROUP);
-    windows.statusLine1 = CreateChild(window, WC_STATIC, "", WS_VISIBLE | SS_TEXT,
-                                      layout.statusLine1, ID_STATUS_LINE1);
-    windows.statusLine2 = CreateChild(window, WC_STATIC, "", WS_VISIBLE | SS_TEXT,
-                                      layout.statusLine2, ID_STATUS_LINE2);
-    CreateChild(window, WC_STATIC, "", WS_VISIBLE | SS_FGNDFRAME, layout.buttonFrame,
-                ID_BUTTON_FRAME);
-    windows.deleteButton = CreateChild(window, WC_BUTTON, "Programm löschen", kButtonStyle,
-                                       layout.deleteButton, IDB_DELETE_PROGRAM);
-    windows.findButton = CreateChild(window, WC_BUTTON, "Veränderungen suchen", kButtonStyle,
-                                     layout.findButton, IDB_FIND_CHANGES);
-    windows.saveButton = CreateChild(window, WC_BUTTON, "System sichern", kButtonStyle,
-                                     layout.saveButton, IDB_SAVE_SYSTEM);
+    CreatePageChild(window, WC_STATIC, "Status", WS_VISIBLE | SS_GROUPBOX, layout.statusGroup,
+                    ID_STATUS_GROUP);
+    windows.statusLine1 = CreatePageChild(window, WC_STATIC, "", WS_VISIBLE | SS_TEXT,
+                                          layout.statusLine1, ID_STATUS_LINE1);
+    windows.statusLine2 = CreatePageChild(window, WC_STATIC, "", WS_VISIBLE | SS_TEXT,
+                                          layout.statusLine2, ID_STATUS_LINE2);
+    CreatePageChild(window, WC_STATIC, "", WS_VISIBLE | SS_FGNDFRAME, layout.buttonFrame,
+                    ID_BUTTON_FRAME);
+    windows.deleteButton = CreatePageChild(window, WC_BUTTON, "Programm löschen", kButtonStyle,
+                                           layout.deleteButton, IDB_DELETE_PROGRAM);
+    windows.findButton = CreatePageChild(window, WC_BUTTON, "Veränderungen suchen", kButtonStyle,
+                                         layout.findButton, IDB_FIND_CHANGES);
+    windows.saveButton = CreatePageChild(window, WC_BUTTON, "System sichern", kButtonStyle,
+                                         layout.saveButton, IDB_SAVE_SYSTEM);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/pm/Paint.h"
 #include "platform/pm/Types.h"
+#include "ui/NotebookPages.h"
 
 // Makes the notebook (not yet visible), its tab sizes and colours, and the main page and the two
 // options pages, in the order of their tabs.
@@ -13,15 +14,6 @@ void CreateNotebook(HWND client);
 // Handles WM_CREATE of the main page; every other message goes unchanged to ClientWndProc, so
 // the push-buttons' commands are handled like the menu's.
 MRESULT MainPageWndProc(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2);
-
-// A window's place in PM coordinates of its parent.
-struct WindowBox {
-    LONG x = 0;
-    LONG y = 0;
-    LONG cx = 0;
-    LONG cy = 0;
-    bool operator==(const WindowBox&) const = default;
-};
 
 // Major tabs: 14 average characters and 30 wide, two em high.
 struct TabSize {

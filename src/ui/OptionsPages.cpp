@@ -1,44 +1,210 @@
 #include "ui/OptionsPages.h"
 
+#include <string>
+
+#include "filesystem/DriveProbe.h"
 #include "platform/pm/Controls.h"
 #include "platform/pm/Messages.h"
 #include "platform/pm/Window.h"
+#include "ui/Main.h"
+#include "ui/NotebookPages.h"
 #include "ui/ProgramState.h"
 
 namespace {
 
-// Inserts the page at the end of the notebook with its texts and associates the window with it;
-// returns the page id.
-ULONG InsertOptionsPage(HWND window, USHORT style, const char* tabText, const char* statusText) {
-    const HWND notebook = Program().windows.notebook;
-    const ULONG pageId =
-        LONGFROMMR(WinSendMsg(notebook, BKM_INSERTPAGE, nullptr, MPFROM2SHORT(style, BKA_LAST)));
-    if (tabText != nullptr) {
-        WinSendMsg(notebook, BKM_SETTABTEXT, MPFROMLONG(pageId), MPFROMP(tabText));
+constexpr ULONG kCheckBoxStyle = WS_VISIBLE | BS_AUTOSIZE | BS_AUTOCHECKBOX;
+static_assert(kCheckBoxStyle == 0x80004002);
+constexpr int kFirstDrive = 3;  // C:
+constexpr int kLastDrive = 26;  // Z:
+// Drives C: to Z: are bits 2 to 25 of the drive map.
+constexpr ULONG kAllDriveBits = 0x03FFFFFC;
+
+HWND CreateCheckBox(HWND page, const std::string& label, POINTL place, USHORT id, bool checked) {
+    const HWND box =
+        CreatePageChild(page, WC_BUTTON, label, kCheckBoxStyle, {place.x, place.y, -1, -1}, id);
+    WinSendMsg(box, BM_SETCHECK, MPFROMSHORT(checked ? 1 : 0), nullptr);
+    return box;
+}
+
+bool IsChecked(HWND box) {
+    return SHORT1FROMMR(WinSendMsg(box, BM_QUERYCHECK, nullptr, nullptr)) != 0;
+}
+
+ULONG DriveBit(int index) {
+    return 1UL << (index + 2);
+}
+
+// The boxes that exist, in the order of their drives.
+std::vector<HWND> ExistingDriveBoxes() {
+    std::vector<HWND> boxes;
+    for (const HWND box : Program().windows.driveBoxes) {
+        if (box != NULLHANDLE) {
+            boxes.push_back(box);
+        }
     }
-    WinSendMsg(notebook, BKM_SETSTATUSLINETEXT, MPFROMLONG(pageId), MPFROMP(statusText));
-    WinSendMsg(notebook, BKM_SETPAGEWINDOWHWND, MPFROMLONG(pageId),
-               MPFROMLONG(static_cast<ULONG>(window)));
-    return pageId;
+    return boxes;
+}
+
+// The page takes its coordinates straight from the page rectangle of the notebook's window.
+struct PageEdges {
+    LONG left;
+    LONG right;
+    LONG top;
+};
+PageEdges Edges() {
+    const RECTL rect = NotebookPageRect();
+    return {rect.xLeft, rect.xRight, rect.yTop};
+}
+
+void CreateOptions1(HWND window) {
+    ProgramState& program = Program();
+    program.windows.optionsPage1Id =
+        InsertNotebookPage(window, BKA_MAJOR | BKA_AUTOPAGESIZE | BKA_STATUSTEXTON, "Optionen",
+                           "Optionen Seite 1 von 2");
+    const PageEdges edges = Edges();
+    CreateCheckBox(window, "Alle Festplattenlaufwerke durchsuchen", {edges.left, edges.top - 110},
+                   IDC_ALLDRIVES, program.options.Alldrives != 0);
+    std::vector<int> drives;
+    std::vector<std::string> fileSystems;
+    for (int drive = kFirstDrive; drive <= kLastDrive; ++drive) {
+        std::string fileSystem;
+        if (IsScannableDrive(static_cast<ULONG>(drive), &fileSystem)) {
+            drives.push_back(drive - kFirstDrive);
+            fileSystems.push_back(fileSystem);
+        }
+    }
+    const std::vector<POINTL> places =
+        DriveBoxPlaces(edges.left, edges.right, edges.top, static_cast<int>(drives.size()));
+    for (std::size_t i = 0; i < drives.size(); ++i) {
+        const int index = drives[i];
+        const std::string label =
+            std::string(1, static_cast<char>('C' + index)) + ": [" + fileSystems[i] + "]";
+        const bool checked =
+            (program.options.Drivemap & DriveBit(index)) != 0 || program.options.Alldrives != 0;
+        program.windows.driveBoxes[static_cast<std::size_t>(index)] = CreateCheckBox(
+            window, label, places[i], static_cast<USHORT>(IDC_DRIVE_C + index), checked);
+    }
+}
+
+// The page follows the notebook: every box keeps its distance from the page's top.
+void PlaceOptions1(HWND window) {
+    const PageEdges edges = Edges();
+    PlacePageChild(WinWindowFromID(window, IDC_ALLDRIVES), {edges.left, edges.top - 110, -1, -1});
+    const std::vector<HWND> boxes = ExistingDriveBoxes();
+    const std::vector<POINTL> places =
+        DriveBoxPlaces(edges.left, edges.right, edges.top, static_cast<int>(boxes.size()));
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        PlacePageChild(boxes[i], {places[i].x, places[i].y, -1, -1});
+    }
+}
+
+MRESULT Options1Control(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    Options& options = Program().options;
+    const USHORT id = SHORT1FROMMP(mp1);
+    if (id == IDC_ALLDRIVES) {
+        if (SHORT2FROMMP(mp1) != BN_CLICKED) {
+            return WinDefWindowProc(window, msg, mp1, mp2);
+        }
+        if (IsChecked(WinWindowFromID(window, IDC_ALLDRIVES))) {
+            options.Alldrives = 1;
+            for (const HWND box : ExistingDriveBoxes()) {
+                WinSendMsg(box, BM_SETCHECK, MPFROMSHORT(1), nullptr);
+            }
+            options.Drivemap |= kAllDriveBits;
+        } else {
+            options.Alldrives = 0;  // the drive boxes and the map stay as they are
+        }
+        return nullptr;
+    }
+    if (id >= IDC_DRIVE_C && id < IDC_DRIVE_C + 24) {
+        const int index = id - IDC_DRIVE_C;
+        if (IsChecked(WinWindowFromID(window, id))) {
+            options.Drivemap |= DriveBit(index);
+        } else {
+            options.Drivemap &= ~DriveBit(index);
+        }
+        return nullptr;
+    }
+    return WinDefWindowProc(window, msg, mp1, mp2);
+}
+
+void CreateOptions2(HWND window) {
+    ProgramState& program = Program();
+    program.windows.optionsPage2Id = InsertNotebookPage(window, BKA_AUTOPAGESIZE | BKA_STATUSTEXTON,
+                                                        nullptr, "Optionen Seite 2 von 2");
+    const PageEdges edges = Edges();
+    CreateCheckBox(window, "Schnellsuche", {edges.left, edges.top - 110}, IDC_QUICKSCAN,
+                   program.options.Quickscan != 0);
+    const HWND backup = CreateCheckBox(window, "Backup", {edges.left, edges.top - 140}, IDC_BACKUP,
+                                       program.options.Backup != 0);
+    WinEnableWindow(backup, FALSE);
+}
+
+void PlaceOptions2(HWND window) {
+    const PageEdges edges = Edges();
+    PlacePageChild(WinWindowFromID(window, IDC_QUICKSCAN), {edges.left, edges.top - 110, -1, -1});
+    PlacePageChild(WinWindowFromID(window, IDC_BACKUP), {edges.left, edges.top - 140, -1, -1});
+}
+
+MRESULT Options2Control(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    ProgramState& program = Program();
+    const USHORT id = SHORT1FROMMP(mp1);
+    if (SHORT2FROMMP(mp1) != BN_CLICKED || (id != IDC_QUICKSCAN && id != IDC_BACKUP)) {
+        return WinDefWindowProc(window, msg, mp1, mp2);
+    }
+    const ULONG checked = IsChecked(WinWindowFromID(window, id)) ? 1 : 0;
+    if (id == IDC_QUICKSCAN) {
+        program.options.Quickscan = checked;
+        program.findAttributeMask = FindAttributeMaskFor(checked);
+    } else {
+        program.options.Backup = checked;
+    }
+    return nullptr;
 }
 
 }  // namespace
 
-MRESULT Options1WndProc(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg == WM_CREATE) {
-        Program().windows.optionsPage1Id =
-            InsertOptionsPage(window, BKA_MAJOR | BKA_AUTOPAGESIZE | BKA_STATUSTEXTON, "Optionen",
-                              "Optionen Seite 1 von 2");
-        return nullptr;
+std::vector<POINTL> DriveBoxPlaces(LONG left, LONG right, LONG top, int count) {
+    std::vector<POINTL> places;
+    LONG x = left;
+    LONG y = top - 120;
+    for (int i = 0; i < count; ++i) {
+        y -= 20;
+        if (y <= 20) {
+            x += (right - left) / 3;
+            y = top - 140;
+        }
+        places.push_back({x, y});
     }
-    return WinDefWindowProc(window, msg, mp1, mp2);
+    return places;
+}
+
+MRESULT Options1WndProc(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+        case WM_CREATE:
+            CreateOptions1(window);
+            return nullptr;
+        case WM_SIZE:
+            PlaceOptions1(window);
+            return nullptr;
+        case WM_CONTROL:
+            return Options1Control(window, msg, mp1, mp2);
+        default:
+            return WinDefWindowProc(window, msg, mp1, mp2);
+    }
 }
 
 MRESULT Options2WndProc(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg == WM_CREATE) {
-        Program().windows.optionsPage2Id = InsertOptionsPage(
-            window, BKA_AUTOPAGESIZE | BKA_STATUSTEXTON, nullptr, "Optionen Seite 2 von 2");
-        return nullptr;
+    switch (msg) {
+        case WM_CREATE:
+            CreateOptions2(window);
+            return nullptr;
+        case WM_SIZE:
+            PlaceOptions2(window);
+            return nullptr;
+        case WM_CONTROL:
+            return Options2Control(window, msg, mp1, mp2);
+        default:
+            return WinDefWindowProc(window, msg, mp1, mp2);
     }
-    return WinDefWindowProc(window, msg, mp1, mp2);
 }

@@ -1,8 +1,16 @@
-// The two options pages of the notebook's section "Optionen": page 1 with its tab, page 2 without
-// one, reached by turning the page. Each shows its status text "Optionen Seite n von 2".
+// The two options pages of the notebook's section "Optionen": page 1 with its tab lists the
+// drives to walk; page 2, without a tab and reached by turning the page, holds "Schnellsuche" and
+// the always disabled "Backup". Every click changes Options (and the find-attribute mask) at once.
 #pragma once
+
+#include <vector>
 
 #include "platform/pm/Types.h"
 
 MRESULT Options1WndProc(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT Options2WndProc(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Where `count` drive boxes stand on page 1 for a page rectangle with the left edge, right edge
+// and top edge given: a column downwards in steps of 20 from top - 140, continued at the top of
+// the next column, a third of the width to the right, once a box would stand at 20 or lower.
+std::vector<POINTL> DriveBoxPlaces(LONG left, LONG right, LONG top, int count);

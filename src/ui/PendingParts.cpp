@@ -4,8 +4,6 @@
 #include <string_view>
 
 #include "platform/pm/MessageBox.h"
-#include "ui/ProfilePage.h"
-#include "ui/ProgramState.h"
 
 namespace {
 
@@ -28,17 +26,4 @@ void FindChanges(HWND commandWindow) {
 
 void DeleteProgram(HWND commandWindow) {
     ReportNotAvailable(commandWindow, "Programm löschen");
-}
-
-void CheckStartupState(HWND owner) {
-    ReportNotAvailable(owner, "Prüfung der Arbeitsdateien beim Start");
-}
-
-int EnsureProfilePage() {
-    ReportNotAvailable(Program().windows.mainClient, "Seite USER.INI");
-    return 0;
-}
-
-int FillProfilePage(HAB, std::string_view) {
-    return EnsureProfilePage();
 }

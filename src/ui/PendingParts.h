@@ -9,6 +9,3 @@
 void SaveSystem(HWND commandWindow);
 void FindChanges(HWND commandWindow);
 void DeleteProgram(HWND commandWindow);
-
-// The look at the work files when the program starts.
-void CheckStartupState(HWND owner);

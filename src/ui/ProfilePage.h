@@ -14,3 +14,7 @@ int EnsureProfilePage();
 // looked for in the current directory). 1 when the page was filled, 0 when the file holds no
 // application or cannot be read.
 int FillProfilePage(HAB anchorBlock, std::string_view fileName);
+
+// The window procedure of the page's class "nbIniClass": makes the lists on WM_CREATE, and on a
+// selection in the application or key list reads "DIFF.INI" again to show the keys or the value.
+MRESULT ProfilePageWndProc(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -4,6 +4,7 @@
 // Everything here belongs to the main thread.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "core/Settings.h"
@@ -15,6 +16,15 @@ struct ResultPage {
     bool exists = false;
     ULONG pageId = 0;
     HWND list = NULLHANDLE;
+};
+
+// The other windows of the page "USER.INI" (its application list is in the page's ResultPage).
+struct ProfilePageWindows {
+    HWND keyList = NULLHANDLE;    // ID_KEY_LIST
+    HWND valueList = NULLHANDLE;  // ID_VALUE_LIST
+    HWND valueLabel = NULLHANDLE;
+    HWND appLabel = NULLHANDLE;
+    HWND keyLabel = NULLHANDLE;
 };
 
 struct WindowRegistry {
@@ -41,6 +51,10 @@ struct WindowRegistry {
     ResultPage filePage;     // "Dateisystem", list ID_FILE_LIST
     ResultPage configPage;   // "Config.Sys", list ID_CONFIG_LIST
     ResultPage profilePage;  // "USER.INI", application list ID_APP_LIST
+    ProfilePageWindows profileWindows;
+
+    // The check box of each drive C: to Z: on options page 1, or none when it has none.
+    std::array<HWND, 24> driveBoxes{};
 };
 
 // The find-attribute mask: directories only in quick mode, else files and directories.

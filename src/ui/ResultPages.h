@@ -1,6 +1,6 @@
 // The result pages "Dateisystem" (file-changes list) and "Config.Sys" (CONFIG.SYS changes list),
 // made on demand at the end of the notebook. Their lists are filled from outside: line by line by
-// the main window, from DIFFDATA.DAT by LoadFileChanges, from CONFIG.DIF by LoadConfigChanges.
+// the main window, and from the result files (ResultFiles.h).
 #pragma once
 
 #include "platform/pm/Types.h"
@@ -8,10 +8,6 @@
 // 1 when the page exists or was made, 0 when it could not be made.
 int EnsureFilePage();
 int EnsureConfigPage();
-
-// Makes the CONFIG.SYS page and appends every non-empty line of CONFIG.DIF to its list, in file
-// order. A missing or unreadable CONFIG.DIF leaves the list as it is, without a message.
-void LoadConfigChanges();
 
 MRESULT FilePageWndProc(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT ConfigPageWndProc(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -7,8 +7,8 @@
 #include "ui/Main.h"
 #include "ui/MainWindow.h"
 #include "ui/Notebook.h"
-#include "ui/PendingParts.h"
 #include "ui/ProgramState.h"
+#include "ui/StartupCheck.h"
 
 namespace {
 

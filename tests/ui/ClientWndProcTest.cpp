@@ -23,6 +23,12 @@ class ClientWndProcTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_EQ(session.Start(), 0);
         session.Pump();
+        // All three enabled, as after the frame is made: the start-up check restricts them on a
+        // machine without work files, which is not what these tests are about.
+        for (const Action action :
+             {Action::SaveSystem, Action::FindChanges, Action::DeleteProgram}) {
+            EnableAction(action, TRUE);
+        }
         boxesBefore = session.Boxes().size();
     }
 
@@ -240,14 +246,15 @@ TEST_F(ClientWndProcTest, ShowFilePageMakesTheFilePageOnceAtTheEnd) {
     EXPECT_TRUE(NewBoxes().empty());
 }
 
-TEST_F(ClientWndProcTest, ShowProfilePageSaysItIsNotAvailableYet) {
-    EXPECT_EQ(
-        LONGFROMMR(WinSendMsg(Program().windows.mainClient, WMU_SHOW_INI_PAGE, nullptr, nullptr)),
-        0u);
-    const std::vector<MessageBoxRequest> boxes = NewBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.find("USER.INI"), std::string::npos);
-    EXPECT_EQ(NotebookTabs().size(), 3u);
+TEST_F(ClientWndProcTest, ShowIniPageMakesTheProfilePageOnceAtTheEnd) {
+    const HWND client = Program().windows.mainClient;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(LONGFROMMR(WinSendMsg(client, WMU_SHOW_INI_PAGE, nullptr, nullptr)), 0u);
+    }
+    EXPECT_EQ(NotebookTabs(), (std::vector<std::string>{"Hauptseite", "Optionen", "", "USER.INI"}));
+    EXPECT_TRUE(Program().windows.profilePage.exists);
+    EXPECT_TRUE(ListItems(Program().windows.profilePage.list).empty());
+    EXPECT_TRUE(NewBoxes().empty());
 }
 
 TEST_F(ClientWndProcTest, ClosingTheFrameAndTheExitItemBothEndTheLoop) {

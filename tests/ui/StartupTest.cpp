@@ -73,9 +73,12 @@ TEST(StartupTest, ShowsTheFrameWithItsMenuAndMakesTheHelpInstance) {
         {IDM_HELP_CONTENTS, "~Inhalt"},
         {IDM_PRODUCT_INFO, "~Produktinformation"},
     };
+    // On a first start the start-up check leaves only "System sichern" of the actions enabled.
     for (const auto& item : items) {
         EXPECT_EQ(MenuItemText(item.id), item.text);
-        EXPECT_TRUE(MenuItemEnabled(item.id)) << item.text;
+        EXPECT_EQ(MenuItemEnabled(item.id),
+                  item.id != IDM_FIND_CHANGES && item.id != IDM_DELETE_PROGRAM)
+            << item.text;
     }
     EXPECT_FALSE(MenuItemEnabled(IDM_SEPARATOR));
 

@@ -13,7 +13,7 @@
 #include "ui/ProgramState.h"
 #include "ui/Startup.h"
 
-UiSession::UiSession(UiSessionSetup setup) {
+UiSession::UiSession(UiSessionSetup setup) : machine_(setup.machine) {
     RegisterProgramStrings();
     RegisterProgramResources();
     WriteLiveProfiles(machine_);
@@ -65,6 +65,19 @@ bool UiSession::Pump() {
         }
     }
     return quit;
+}
+
+void WriteOptions(const FixtureMachine& machine, std::uint32_t quickscan, std::uint32_t drivemap,
+                  std::uint32_t alldrives) {
+    WriteProfile(machine, "C:\\QUORIN\\QUORIN.INI",
+                 {{"Path", {{"programPath", Sz("C:\\QUORIN")}}},
+                  {"Program", {{"Version", U16Le(10)}}},
+                  {"Optionen",
+                   {{"Askfordelete", U32Le(1)},
+                    {"Quickscan", U32Le(quickscan)},
+                    {"Drivemap", U32Le(drivemap)},
+                    {"Delete", U32Le(0)},
+                    {"Alldrives", U32Le(alldrives)}}}});
 }
 
 std::string ProgramHelpLibrary() {
@@ -119,9 +132,9 @@ std::string PageStatusText(ULONG pageId) {
 
 std::vector<std::string> ListItems(HWND list) {
     std::vector<std::string> items;
-    const SHORT count =
-        static_cast<SHORT>(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, nullptr, nullptr)));
-    for (SHORT index = 0; index < count; ++index) {
+    const auto count =
+        static_cast<LONG>(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, nullptr, nullptr)));
+    for (LONG index = 0; index < count; ++index) {
         items.push_back(WinQueryLboxItemText(list, index));
     }
     return items;

@@ -3,6 +3,7 @@
 // every message box. The session shuts the program down if the test has not.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/pm/Types.h"
 
 struct UiSessionSetup {
+    FixtureOptions machine{};                  // drives besides C:, more CONFIG.SYS lines
     bool settingsFiles = true;                 // QUORIN.INI as an installation leaves it
     std::optional<std::string> helpLibrary{};  // Quorin.HLP's bytes; nothing: the program's own
     bool helpFile = true;                      // false: no Quorin.HLP at all
@@ -34,6 +36,8 @@ class UiSession {
     bool Pump();
 
     FixtureMachine& machine() { return machine_; }
+    // Queues the answer of the next message box (see ScriptedPresenter).
+    void Answer(ULONG id) { script_.Answer(id); }
     // Every message box shown so far, in order.
     std::vector<MessageBoxRequest> Boxes() const;
 
@@ -43,6 +47,11 @@ class UiSession {
     ScopedPresenter presenter_{script_};
     bool running_ = false;
 };
+
+// The settings file with a complete "Optionen" (as a program that ran before leaves it), so that
+// the start-up shows no box about options.
+void WriteOptions(const FixtureMachine& machine, std::uint32_t quickscan, std::uint32_t drivemap,
+                  std::uint32_t alldrives);
 
 // The program's own help file, as the build has it.
 std::string ProgramHelpLibrary();

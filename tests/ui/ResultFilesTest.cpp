@@ -11,6 +11,7 @@
 #include "platform/pm/Controls.h"
 #include "platform/pm/Messages.h"
 #include "ui/ProgramState.h"
+#include "ui/ResultFiles.h"
 #include "ui/ResultPages.h"
 
 namespace {
@@ -33,7 +34,7 @@ std::string WithLength(char kind, std::uint32_t length, const std::string& rest)
     return record + rest;
 }
 
-class FileChangesTest : public ::testing::Test {
+class ResultFilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(session.Start(), 0);
@@ -56,7 +57,7 @@ class FileChangesTest : public ::testing::Test {
 
 using Lines = std::vector<std::string>;
 
-TEST_F(FileChangesTest, CompleteRecordsBecomeLinesAndDamageEndsTheListQuietly) {
+TEST_F(ResultFilesTest, CompleteRecordsBecomeLinesAndDamageEndsTheListQuietly) {
     const std::string longPath = "c:\\" + std::string(400, 'l');
     const struct {
         const char* name;
@@ -91,14 +92,14 @@ TEST_F(FileChangesTest, CompleteRecordsBecomeLinesAndDamageEndsTheListQuietly) {
     EXPECT_EQ(NewBoxCount(), 0u);
 }
 
-TEST_F(FileChangesTest, LinesAreAddedToWhatTheListAlreadyHolds) {
+TEST_F(ResultFilesTest, LinesAreAddedToWhatTheListAlreadyHolds) {
     EnsureFilePage();
     AppendListLine(Program().windows.filePage.list, "neu : c:\\earlier");
     EXPECT_EQ(LoadFileChangesFrom(Record('n', "c:\\later")),
               (Lines{"neu : c:\\earlier", "neu : c:\\later"}));
 }
 
-TEST_F(FileChangesTest, AMissingFileIsReportedAndLeavesTheListAsItWas) {
+TEST_F(ResultFilesTest, AMissingFileIsReportedAndLeavesTheListAsItWas) {
     EnsureFilePage();
     AppendListLine(Program().windows.filePage.list, "neu : c:\\kept");
     WinSendMsg(Program().windows.mainClient, WMU_LOAD_FILE_CHANGES, nullptr, nullptr);
@@ -114,7 +115,7 @@ TEST_F(FileChangesTest, AMissingFileIsReportedAndLeavesTheListAsItWas) {
     EXPECT_EQ(box.windowId, 0u);
 }
 
-TEST_F(FileChangesTest, ConfigChangesShowEveryNonEmptyLineInFileOrder) {
+TEST_F(ResultFilesTest, ConfigChangesShowEveryNonEmptyLineInFileOrder) {
     const struct {
         const char* name;
         std::string bytes;
@@ -141,14 +142,14 @@ TEST_F(FileChangesTest, ConfigChangesShowEveryNonEmptyLineInFileOrder) {
     EXPECT_EQ(NotebookTabs(), (Lines{"Hauptseite", "Optionen", "", "Config.Sys"}));
 }
 
-TEST_F(FileChangesTest, AMissingConfigDifMakesThePageWithoutAMessage) {
+TEST_F(ResultFilesTest, AMissingConfigDifMakesThePageWithoutAMessage) {
     LoadConfigChanges();
     EXPECT_TRUE(Program().windows.configPage.exists);
     EXPECT_TRUE(ListItems(Program().windows.configPage.list).empty());
     EXPECT_EQ(NewBoxCount(), 0u);
 }
 
-TEST_F(FileChangesTest, EachResultPageIsMadeOnceAndInTheOrderAsked) {
+TEST_F(ResultFilesTest, EachResultPageIsMadeOnceAndInTheOrderAsked) {
     EXPECT_EQ(EnsureConfigPage(), 1);
     EXPECT_EQ(EnsureFilePage(), 1);
     EXPECT_EQ(EnsureConfigPage(), 1);

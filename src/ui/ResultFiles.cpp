@@ -1,13 +1,16 @@
-#include "ui/FileChanges.h"
+#include "ui/ResultFiles.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/Catalogue.h"
 #include "core/FileMessage.h"
 #include "core/Notifications.h"
 #include "core/WorkFiles.h"
+#include "platform/dos/ClosingFile.h"
 #include "ui/ProgramState.h"
 #include "ui/ResultPages.h"
 
@@ -56,17 +59,6 @@ int OpenFileOrReport(std::string_view path, HFILE* file, ULONG* action, ULONG si
     return 0;
 }
 
-std::string ReadToEnd(HFILE file) {
-    std::string data;
-    std::string block(64 * 1024, '\0');
-    ULONG actual = 0;
-    while (DosRead(file, block.data(), static_cast<ULONG>(block.size()), &actual) == NO_ERROR &&
-           actual > 0) {
-        data.append(block, 0, actual);
-    }
-    return data;
-}
-
 void LoadFileChanges() {
     const std::string path = WorkFilePath(Program().programDirectory, "diffdata.dat");
     HFILE handle = 0;
@@ -84,5 +76,32 @@ void LoadFileChanges() {
         std::string line(record->kind == 'n' ? kNewEntryPrefix : kRemovedEntryPrefix);
         line += record->path;
         AppendListLine(list, line.c_str());
+    }
+}
+
+void LoadConfigChanges() {
+    EnsureConfigPage();
+    const std::string path = WorkFilePath(Program().programDirectory, kConfigChangesFile);
+    HFILE handle = 0;
+    ULONG action = 0;
+    if (DosOpen(path, &handle, &action, 0, FILE_NORMAL,
+                OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY) != NO_ERROR) {
+        return;
+    }
+    std::string data;
+    {
+        const ClosingFile file(handle);
+        data = ReadToEnd(file.get());
+    }
+    const HWND list = Program().windows.configPage.list;
+    std::string_view rest = data;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\0');
+        const std::string line(rest.substr(0, end));
+        if (!line.empty()) {
+            AppendListLine(list, line.c_str());
+        }
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
 }

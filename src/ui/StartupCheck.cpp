@@ -1,0 +1,106 @@
+#include "ui/StartupCheck.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Notifications.h"
+#include "core/WorkFiles.h"
+#include "platform/dos/ClosingFile.h"
+#include "platform/pm/Controls.h"
+#include "platform/pm/MessageBox.h"
+#include "platform/pm/Messages.h"
+#include "ui/ActionControls.h"
+#include "ui/Main.h"
+#include "ui/ProfilePage.h"
+#include "ui/ProgramState.h"
+#include "ui/ResultFiles.h"
+
+namespace {
+
+constexpr std::string_view kSavedSystemLines[] = {
+    "Quorin hat ein gesichertes System vorgefunden.",
+    "Wenn Sie schon ein neues Programm installiert haben, dann können",
+    "Sie Quorin die Veränderungen am System suchen lassen.",
+    "Sie können die gesicherte Konfiguration aber auch verwerfen",
+    "und das System erneut analysieren lassen.",
+};
+
+constexpr std::string_view kAnalysedSystemLines[] = {
+    "Quorin hat ein gesichertes und analysiertes System vorgefunden.",
+    "Sie können jetzt entweder nach neuen Dateien suchen lassen,",
+    "die letzte Programminstallation löschen oder",
+    "das Programm behalten und das System neu sichern,",
+    "um dann ein neues Programm zu installieren.",
+};
+
+const MB2D kFindNewFilesButton{"neue Dateien suchen", MBID_FIND_NEW_FILES, BS_DEFAULT};
+const MB2D kDiscardButton{"Konfiguration verwerfen", MBID_DISCARD_CONFIG, 0};
+
+// Present when it opens for reading; any error (missing, a folder, locked) counts as absent.
+bool WorkFilePresent(std::string_view name) {
+    HFILE handle = 0;
+    ULONG action = 0;
+    if (DosOpen(WorkFilePath(Program().programDirectory, name), &handle, &action, 0, FILE_NORMAL,
+                OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY) != NO_ERROR) {
+        return false;
+    }
+    const ClosingFile file(handle);  // nothing is read
+    return true;
+}
+
+ULONG AskUser(HWND owner, const std::string_view (&lines)[5], const std::vector<MB2D>& buttons) {
+    std::string text;
+    for (const std::string_view line : lines) {
+        text += line;
+        text += '\n';
+    }
+    return WinMessageBox2(HWND_DESKTOP, owner, text, "Quorin Nuvel", 0, MB_MOVEABLE | MB_WARNING,
+                          buttons);
+}
+
+void Disable(Action first, Action second) {
+    EnableAction(first, FALSE);
+    EnableAction(second, FALSE);
+}
+
+// The result pages appear in the order "Config.Sys", "USER.INI", "Dateisystem": the first two
+// now, the file-system page once the message loop handles the posted messages.
+void ShowResultsForDeletion(HWND owner) {
+    WinPostMsg(owner, WMU_SHOW_FILE_PAGE, nullptr, nullptr);
+    WinPostMsg(owner, WMU_LOAD_FILE_CHANGES, nullptr, nullptr);
+    LoadConfigChanges();
+    FillProfilePage(Program().windows.anchorBlock, kProfileChangesFile);
+}
+
+}  // namespace
+
+void CheckStartupState(HWND owner) {
+    const bool saved = WorkFilePresent("dirdata.dat");
+    const bool analysed = WorkFilePresent("diffdata.dat");
+    if (!saved) {
+        Disable(Action::FindChanges, Action::DeleteProgram);
+        return;
+    }
+    if (!analysed) {
+        const ULONG choice =
+            AskUser(owner, kSavedSystemLines,
+                    {kFindNewFilesButton, kDiscardButton, MB2D{"Abbruch", MBID_CANCEL, 0}});
+        if (choice == MBID_FIND_NEW_FILES) {
+            Disable(Action::SaveSystem, Action::DeleteProgram);
+        } else if (choice == MBID_DISCARD_CONFIG) {
+            Disable(Action::FindChanges, Action::DeleteProgram);
+        }
+        return;
+    }
+    const ULONG choice =
+        AskUser(owner, kAnalysedSystemLines,
+                {kFindNewFilesButton, MB2D{"Programm löschen", MBID_DELETE_PROGRAM, BS_DEFAULT},
+                 kDiscardButton});
+    if (choice == MBID_DELETE_PROGRAM) {
+        ShowResultsForDeletion(owner);
+    } else if (choice == MBID_DISCARD_CONFIG) {
+        Disable(Action::FindChanges, Action::DeleteProgram);
+    }
+}
