@@ -7,6 +7,7 @@
 #include "platform/pm/Window.h"
 #include "ui/ActionControls.h"
 #include "ui/Main.h"
+#include "ui/Notebook.h"
 #include "ui/PendingParts.h"
 #include "ui/ProductInfo.h"
 #include "ui/ProfilePage.h"
@@ -99,6 +100,12 @@ MRESULT ClientWndProc(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_PAINT:
             Paint(window);
             return nullptr;
+        case WM_SIZE: {  // the notebook follows the window's size
+            const WindowBox box = NotebookBox(SHORT1FROMMP(mp2), SHORT2FROMMP(mp2));
+            WinSetWindowPos(windows.notebook, NULLHANDLE, box.x, box.y, box.cx, box.cy,
+                            SWP_MOVE | SWP_SIZE);
+            return nullptr;
+        }
         case WM_ERASEBACKGROUND:
             return MRFROMLONG(TRUE);  // the platform erases the background
         case WM_CLOSE:

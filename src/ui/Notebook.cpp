@@ -1,5 +1,7 @@
 #include "ui/Notebook.h"
 
+#include <utility>
+
 #include "platform/pm/Controls.h"
 #include "platform/pm/Messages.h"
 #include "platform/pm/Window.h"
@@ -36,6 +38,20 @@ void CreateMainPage(HWND window) {
                                          layout.findButton, IDB_FIND_CHANGES);
     windows.saveButton = CreatePageChild(window, WC_BUTTON, "System sichern", kButtonStyle,
                                          layout.saveButton, IDB_SAVE_SYSTEM);
+}
+
+// The page follows the notebook: every window keeps its place relative to the page's top.
+void PlaceMainPage(HWND window, LONG width, LONG height) {
+    const FONTMETRICS& metrics = Program().fontMetrics;
+    const MainPageLayout layout = LayOutMainPage(width, height, metrics.lEmHeight, metrics.lEmInc);
+    const std::pair<ULONG, WindowBox> places[] = {
+        {ID_STATUS_GROUP, layout.statusGroup},     {ID_STATUS_LINE1, layout.statusLine1},
+        {ID_STATUS_LINE2, layout.statusLine2},     {ID_BUTTON_FRAME, layout.buttonFrame},
+        {IDB_DELETE_PROGRAM, layout.deleteButton}, {IDB_FIND_CHANGES, layout.findButton},
+        {IDB_SAVE_SYSTEM, layout.saveButton}};
+    for (const auto& [id, box] : places) {
+        PlacePageChild(WinWindowFromID(window, id), box);
+    }
 }
 
 }  // namespace
@@ -76,8 +92,8 @@ void CreateNotebook(HWND client) {
     WinRegisterClass(hab, "nbOptionen2Class", Options2WndProc, CS_SIZEREDRAW, 0);
 
     windows.notebook =
-        WinCreateWindow(client, WC_NOTEBOOK, "", kNotebookStyle, 0, -20, clientRect.xRight,
-                        clientRect.yTop + 10, client, HWND_TOP, ID_NOTEBOOK);
+        CreatePageChild(client, WC_NOTEBOOK, "", kNotebookStyle,
+                        NotebookBox(clientRect.xRight, clientRect.yTop), ID_NOTEBOOK);
     const TabSize tab = MajorTabSize(Program().fontMetrics);
     WinSendMsg(windows.notebook, BKM_SETDIMENSIONS, MPFROM2SHORT(tab.cx, tab.cy),
                MPFROMSHORT(BKA_MAJORTAB));
@@ -96,10 +112,21 @@ void CreateNotebook(HWND client) {
     WinEndPaint(hps);
 }
 
+WindowBox NotebookBox(LONG clientWidth, LONG clientHeight) {
+    // Its bottom edge stays inside the client, so that the status line and the page-turn
+    // buttons at the notebook's foot are never cut off.
+    return {0, 0, clientWidth, clientHeight - 10};
+}
+
 MRESULT MainPageWndProc(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg == WM_CREATE) {
-        CreateMainPage(window);
-        return nullptr;
+    switch (msg) {
+        case WM_CREATE:
+            CreateMainPage(window);
+            return nullptr;
+        case WM_SIZE:  // the page's own: the client window resizes the notebook on its WM_SIZE
+            PlaceMainPage(window, SHORT1FROMMP(mp2), SHORT2FROMMP(mp2));
+            return nullptr;
+        default:
+            return ClientWndProc(window, msg, mp1, mp2);
     }
-    return ClientWndProc(window, msg, mp1, mp2);
 }

@@ -11,6 +11,10 @@
 // options pages, in the order of their tabs.
 void CreateNotebook(HWND client);
 
+// The notebook's place in a client of the given size: the whole width, from the client's bottom
+// edge to 10 below its top. Set at creation and again whenever the client changes its size.
+WindowBox NotebookBox(LONG clientWidth, LONG clientHeight);
+
 // Handles WM_CREATE of the main page; every other message goes unchanged to ClientWndProc, so
 // the push-buttons' commands are handled like the menu's.
 MRESULT MainPageWndProc(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2);

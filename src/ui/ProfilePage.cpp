@@ -29,13 +29,15 @@ struct ProfilePageLayout {
     WindowBox keyLabel;
 };
 
+// Each list ends 2 below its label (7 lower than the labels' places alone would leave it), so
+// that no label covers the top of its list.
 ProfilePageLayout LayOutProfilePage(LONG width, LONG height) {
     const LONG w = width / 2;
     const LONG h = height / 2;
-    return {{10, 10, width - 30, h - 15},
+    return {{10, 10, width - 30, h - 22},
             {10, h - 10, kNaturalSize, kNaturalSize},
-            {10, h + 10, w - 20, h - 30},
-            {w, h + 10, w - 20, h - 30},
+            {10, h + 10, w - 20, h - 37},
+            {w, h + 10, w - 20, h - 37},
             {10, 2 * h - 25, kNaturalSize, kNaturalSize},
             {w, 2 * h - 25, kNaturalSize, kNaturalSize}};
 }

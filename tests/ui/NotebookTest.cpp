@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "UiSession.h"
@@ -13,6 +14,7 @@
 #include "ui/Main.h"
 #include "ui/Notebook.h"
 #include "ui/ProgramState.h"
+#include "ui/ResultPages.h"
 
 namespace {
 
@@ -97,12 +99,39 @@ class NotebookTest : public ::testing::Test {
     UiSession session;
 };
 
-TEST_F(NotebookTest, TheNotebookHangsFromTheClientsTopAndReachesBelowItsBottom) {
+TEST_F(NotebookTest, TheNotebookHangsFromTheClientsTopAndEndsAtItsBottom) {
     const WindowRegistry& windows = Program().windows;
     RECTL client;
     WinQueryWindowRect(windows.mainClient, &client);
-    EXPECT_EQ(PlaceOf(windows.notebook), (WindowBox{0, -20, client.xRight, client.yTop + 10}));
+    EXPECT_EQ(PlaceOf(windows.notebook), (WindowBox{0, 0, client.xRight, client.yTop - 10}));
     EXPECT_TRUE(WinIsWindowVisible(windows.notebook));
+}
+
+TEST_F(NotebookTest, TheNotebookAndItsPagesFollowTheWindowsSize) {
+    const WindowRegistry& windows = Program().windows;
+    EnsureFilePage();
+    for (const auto& [cx, cy] : {std::pair{800, 600}, std::pair{420, 300}}) {
+        SCOPED_TRACE(cx);
+        WinSetWindowPos(windows.mainFrame, NULLHANDLE, 100, 100, cx, cy, SWP_SIZE);
+        session.Pump();
+        RECTL client;
+        WinQueryWindowRect(windows.mainClient, &client);
+        EXPECT_EQ(PlaceOf(windows.notebook), (WindowBox{0, 0, client.xRight, client.yTop - 10}));
+
+        RECTL page;
+        WinQueryWindowRect(windows.mainPage, &page);
+        const FONTMETRICS& metrics = Program().fontMetrics;
+        const MainPageLayout layout =
+            LayOutMainPage(page.xRight, page.yTop, metrics.lEmHeight, metrics.lEmInc);
+        EXPECT_EQ(PlaceOf(windows.statusLine1), layout.statusLine1);
+        EXPECT_EQ(PlaceOf(windows.saveButton), layout.saveButton);
+
+        RECTL filePage;
+        WinQueryWindowRect(WinQueryWindow(windows.filePage.list, QW_PARENT), &filePage);
+        EXPECT_EQ(filePage.xRight, page.xRight);
+        EXPECT_EQ(PlaceOf(windows.filePage.list),
+                  (WindowBox{20, 20, filePage.xRight - 50, filePage.yTop - 60}));
+    }
 }
 
 TEST_F(NotebookTest, PagesComeInTabOrderWithTheirStatusTexts) {

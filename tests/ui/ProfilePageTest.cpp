@@ -268,9 +268,9 @@ TEST_F(ProfilePageTest, ThePageIsMadeOnceAndItsWindowsStandWhereTheLayoutPutsThe
         HWND window;
         WindowBox expected;
     } cases[] = {
-        {Values(), {10, 10, rect.xRight - 30, h - 15}},
-        {Apps(), {10, h + 10, w - 20, h - 30}},
-        {Keys(), {w, h + 10, w - 20, h - 30}},
+        {Values(), {10, 10, rect.xRight - 30, h - 22}},
+        {Apps(), {10, h + 10, w - 20, h - 37}},
+        {Keys(), {w, h + 10, w - 20, h - 37}},
     };
     for (const auto& entry : cases) {
         SWP place;

@@ -121,10 +121,10 @@ std::string WinQueryLboxItemText(HWND listBox, LONG index);
 // ---- Notebook (WC_NOTEBOOK). Major tabs stand on the right (the other BKS_MAJORTAB* sides are
 // accepted and shown on the right too), the pages behind at the bottom right; a page
 // without BKA_MAJOR has no tab and belongs to the tab before it, reached with the page-turn
-// buttons (previous / next arrows) beside the status line. The status line shows the top page's
-// status text when the page has BKA_STATUSTEXTON. A page window associated with a BKA_AUTOPAGESIZE
-// page is sized to the page rectangle at once and shown while its page is on top. Deleting a page
-// destroys its page window.
+// buttons (previous / next arrows) beside the status line, or with Alt+PgUp/PgDn (Ctrl+PgUp/PgDn).
+// The status line shows the top page's status text when the page has BKA_STATUSTEXTON. A page
+// window associated with a BKA_AUTOPAGESIZE page is sized to the page rectangle at once and shown
+// while its page is on top. Deleting a page destroys its page window.
 constexpr ULONG BKS_BACKPAGESBR = 0x00000001;
 constexpr ULONG BKS_BACKPAGESBL = 0x00000002;
 constexpr ULONG BKS_BACKPAGESTR = 0x00000004;

@@ -1,7 +1,9 @@
-// The notebook: pages in a row, major tabs on the right, a status line with page-turn buttons.
+// The notebook: pages in a row, major tabs on the right, a status line with page-turn buttons;
+// Alt+PgUp/PgDn and Ctrl+PgUp/PgDn turn the pages from the keyboard.
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 #include <algorithm>
 
@@ -42,6 +44,17 @@ class NotebookWidget : public QWidget {
         next_->setArrowType(Qt::RightArrow);
         connect(previous_, &QToolButton::clicked, this, [this] { Step(-1); });
         connect(next_, &QToolButton::clicked, this, [this] { Step(1); });
+        // Pages turn from the keyboard too: Alt+PgUp/PgDn as in PM, Ctrl+PgUp/PgDn as in Qt.
+        for (const QKeyCombination& key :
+             {QKeyCombination(Qt::AltModifier, Qt::Key_PageUp),
+              QKeyCombination(Qt::ControlModifier, Qt::Key_PageUp),
+              QKeyCombination(Qt::AltModifier, Qt::Key_PageDown),
+              QKeyCombination(Qt::ControlModifier, Qt::Key_PageDown)}) {
+            auto* shortcut = new QShortcut(QKeySequence(key), this);
+            shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+            const int direction = key.key() == Qt::Key_PageUp ? -1 : 1;
+            connect(shortcut, &QShortcut::activated, this, [this, direction] { Step(direction); });
+        }
         pageColor_ = palette().color(QPalette::Window);
         majorColor_ = palette().color(QPalette::Button);
         majorTextColor_ = palette().color(QPalette::ButtonText);
