@@ -4,7 +4,10 @@ BUILDTYPE ?= RelWithDebInfo
 SANITIZE  ?=
 JOBS      ?= $(shell nproc)
 
-.PHONY: all deps configure build test run package format check-format clean
+# The programs, without the test programs: what `make run` and the README's steps use.
+PROGRAMS  = quorin quorin-cli os2ini quorin-demo-install
+
+.PHONY: all deps configure build programs test run package format check-format clean
 
 all: build
 
@@ -19,13 +22,16 @@ configure: $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+programs: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+
 test: deps
 	$(MAKE) build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=suppressions=$(CURDIR)/tests/tsan.supp \
 	    ctest --output-on-failure -j $(JOBS)
 
 run: deps
-	$(MAKE) build
+	$(MAKE) programs
 	tools/run-quorin.sh $(BUILD)
 
 # A Debian package of the programs, help file, desktop entry and manual pages (build/*.deb).

@@ -70,7 +70,7 @@ int RunCommand(const CliCommand& command, const std::vector<std::string>& argume
     {
         ProgressDisplay progress(StandardErrorIsTerminal());
         CliSession session(hab, progress);
-        if (session.ReadSettings()) {
+        if (!command.readsSettings || session.ReadSettings()) {
             status = command.run(session, arguments);
         }
         progress.Finish();

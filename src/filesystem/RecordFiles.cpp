@@ -127,3 +127,15 @@ SnapshotRecordReader::Result SnapshotRecordReader::Next() {
     path_.pop_back();
     return Result::Record;
 }
+
+SnapshotRecordReader::Result SnapshotRecordReader::NextChange() {
+    const long long kindRead = Take(&kind_, 1);
+    if (kindRead == 0) {
+        return Result::End;
+    }
+    if (kindRead != 1) {
+        return Result::Unreadable;
+    }
+    const Result record = Next();
+    return record == Result::End ? Result::Unreadable : record;
+}

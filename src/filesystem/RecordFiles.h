@@ -38,7 +38,7 @@ class RecordWriter {
     bool failed_ = false;
 };
 
-// Reads path records one by one.
+// Reads path records one by one: those of DIRDATA.DAT, and with their kind those of DIFFDATA.DAT.
 class SnapshotRecordReader {
   public:
     enum class Result { Record, End, Unreadable };
@@ -49,6 +49,10 @@ class SnapshotRecordReader {
     // record. Unreadable: a read failed, the file ends inside a record, or the length field is 0
     // or absurd (over 65536), or the path lacks its zero byte.
     Result Next();
+    // A record of DIFFDATA.DAT: its kind byte ('n' new, 'd' gone) into kind(), then the record
+    // as Next() reads it. End only when the file ends before the kind byte.
+    Result NextChange();
+    char kind() const { return kind_; }
     // The path of the last record read (it stays after the end).
     const std::string& path() const { return path_; }
 
@@ -61,4 +65,5 @@ class SnapshotRecordReader {
     std::string buffer_;
     std::size_t position_ = 0;
     std::string path_;
+    char kind_ = '\0';
 };

@@ -1,15 +1,11 @@
 // quorin-cli as a user runs it: a separate process on the machine that OS2_DRIVES describes,
 // with the settings file in its current directory and no display.
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "CliRun.h"
 #include "FixtureMachine.h"
 #include "FixtureProfiles.h"
 #include "TestTree.h"
@@ -17,17 +13,6 @@
 namespace {
 
 using ::testing::HasSubstr;
-
-std::string ReadFile(const std::string& hostPath) {
-    std::ifstream file(hostPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 class QuorinCliTest : public ::testing::Test {
   protected:
@@ -43,22 +28,7 @@ class QuorinCliTest : public ::testing::Test {
                         {"Alldrives", U32Le(0)}}}});
     }
 
-    CliRun Run(const std::string& arguments) const {
-        const std::string out = machine.root() + "/out.txt";
-        const std::string err = machine.root() + "/err.txt";
-        const std::string command = "cd '" + machine.cwd() +
-                                    "' && env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "
-                                    "OS2_DRIVES='C:=" +
-                                    machine.DriveFolder('C') +
-                                    "' OS2_BOOTDRIVE=C '" QUORIN_CLI "' " + arguments + " >'" +
-                                    out + "' 2>'" + err + "' </dev/null";
-        CliRun run;
-        const int status = std::system(command.c_str());
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = ReadFile(out);
-        run.err = ReadFile(err);
-        return run;
-    }
+    CliRun Run(const std::string& arguments) const { return RunQuorinCli(machine, arguments); }
 
     FixtureMachine machine;
 };

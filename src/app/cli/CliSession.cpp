@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "cli/Commands.h"
+#include "cli/ProgramHome.h"
 #include "cli/ProgressDisplay.h"
 #include "core/Notifications.h"
 #include "platform/pm/Messages.h"
@@ -35,12 +36,17 @@ CliSession::~CliSession() {
 }
 
 bool CliSession::ReadSettings() {
+    if (!SettingsFileIsHere(progress_)) {
+        return false;
+    }
     std::optional<std::string> directory = ReadProgramDirectory(window_);
-    if (!directory) {
+    if (!directory || !ProgramDirectoryExists(*directory, progress_)) {
         return false;
     }
     programDirectory_ = std::move(*directory);
+    WarnAboutSpelling(programDirectory_, progress_);
     LoadOptions(window_, options_, programDirectory_);
+    WarnAboutMissingDrives(options_.Drivemap, progress_);
     return true;
 }
 
@@ -62,6 +68,11 @@ bool CliSession::RunWorker(const std::function<void()>& work, ULONG doneMessage)
     return done_;
 }
 
+void CliSession::PrintLine(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
 bool CliSession::Handle(ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_COMMAND && SHORT1FROMMP(mp1) == CMD_STATUS_TEXT) {
         progress_.Status(static_cast<const char*>(PVOIDFROMMP(mp2)));
@@ -70,7 +81,7 @@ bool CliSession::Handle(ULONG msg, MPARAM mp1, MPARAM mp2) {
     } else if (msg == WMU_ADD_LINE) {
         const USHORT list = SHORT1FROMMP(mp1);
         if (list == ID_FILE_LIST || list == ID_CONFIG_LIST) {
-            std::puts(static_cast<const char*>(PVOIDFROMMP(mp2)));
+            PrintLine(static_cast<const char*>(PVOIDFROMMP(mp2)));
             ++linesAdded_;
         }
     } else if (msg == WMU_WORKER_ENDED) {

@@ -29,8 +29,10 @@ class CliSession {
     CliSession& operator=(const CliSession&) = delete;
 
     // Reads the program directory from the bare QUORIN.INI and the options from the program
-    // directory's QUORIN.INI, as the program does at start-up. False after an error that ends
-    // the program (its box has been shown).
+    // directory's QUORIN.INI, as the program does at start-up, and warns about drives without a
+    // folder. Unlike the program, it first makes sure that QUORIN.INI is here and that the
+    // program directory it names exists, so that it never creates files in a stray folder.
+    // False after an error that ends the command (it has been reported).
     bool ReadSettings();
 
     HAB hab() const { return hab_; }
@@ -41,6 +43,8 @@ class CliSession {
     const std::string& programDirectory() const { return programDirectory_; }
     const Options& options() const { return options_; }
     ProgressDisplay& progress() { return progress_; }
+    // Prints one result line on standard output (each WMU_ADD_LINE text goes through here).
+    void PrintLine(std::string_view line);
     // The WMU_ADD_LINE lines printed so far.
     std::size_t linesAdded() const { return linesAdded_; }
 
@@ -74,6 +78,7 @@ struct CliCommand {
     std::string_view arguments;  // as shown in the usage, e.g. "[FILE]"; empty when none
     std::string_view summary;    // one line for the usage
     CliRunner run = nullptr;
+    bool readsSettings = true;  // false: runs without a program directory (init makes one)
 };
 
 // Registers a subcommand when the program starts; define one at namespace scope per command.

@@ -1,11 +1,14 @@
 // quorin-cli snapshot and scan: the two file-system workers, started with a job filled as the
 // save and find-changes workflows fill theirs.
 
+#include <optional>
+
 #include "cli/Commands.h"
 #include "cli/ProgressDisplay.h"
 #include "core/Notifications.h"
 #include "core/WorkFiles.h"
 #include "filesystem/ChangeScan.h"
+#include "filesystem/RecordFiles.h"
 #include "filesystem/Snapshot.h"
 
 namespace {
@@ -28,13 +31,43 @@ int RunSnapshotCommand(CliSession& session, const std::vector<std::string>&) {
     return 0;
 }
 
+// Prints each removed entry of the changes file as the file-changes list shows it; the number
+// printed, or nothing when the file cannot be read to its end.
+std::optional<std::size_t> PrintRemovedEntries(CliSession& session,
+                                               const std::string& changesFile) {
+    HFILE handle = 0;
+    ULONG action = 0;
+    if (DosOpen(changesFile, &handle, &action, 0, FILE_NORMAL,
+                OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY) != NO_ERROR) {
+        return std::nullopt;
+    }
+    SnapshotRecordReader changes(handle);
+    std::size_t removed = 0;
+    SnapshotRecordReader::Result result;
+    while ((result = changes.NextChange()) == SnapshotRecordReader::Result::Record) {
+        if (changes.kind() == 'd') {
+            session.PrintLine(std::string(kRemovedEntryPrefix) + changes.path());
+            ++removed;
+        }
+    }
+    DosClose(handle);
+    return result == SnapshotRecordReader::Result::End ? std::optional(removed) : std::nullopt;
+}
+
 int RunScanCommand(CliSession& session, const std::vector<std::string>&) {
     if (!RunFileSystemWorker(session, ScanForChanges, WMU_ANALYSIS_DONE)) {
         return 1;
     }
+    const std::string changesFile = WorkFilePath(session.programDirectory(), kChangesFile);
+    const std::optional<std::size_t> removed = PrintRemovedEntries(session, changesFile);
+    if (!removed) {
+        session.progress().Line("quorin-cli: " + changesFile + " cannot be read");
+        return 1;
+    }
     session.progress().Line("scan done: " + std::to_string(session.linesAdded()) +
-                            " new entries, " +
-                            WorkFilePath(session.programDirectory(), kChangesFile));
+                            " new entries, " + std::to_string(*removed) + " removed entries, " +
+                            changesFile);
     return 0;
 }
 
@@ -42,7 +75,9 @@ const CliCommandRegistration kSnapshotCommand{
     {"snapshot", "", "record every file and directory of the selected drives in DIRDATA.DAT",
      RunSnapshotCommand}};
 const CliCommandRegistration kScanCommand{
-    {"scan", "", "compare the drives with DIRDATA.DAT, write DIFFDATA.DAT, print each new entry",
+    {"scan", "",
+     "compare the drives with DIRDATA.DAT, write DIFFDATA.DAT, print each new, then each removed "
+     "entry",
      RunScanCommand}};
 
 }  // namespace

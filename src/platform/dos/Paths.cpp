@@ -221,3 +221,39 @@ APIRET ResolvePath(std::string_view os2Path, std::string& hostPath) {
         hostPath = std::move(location.hostPath);
     return error;
 }
+
+APIRET DosQueryCurrentDisk(ULONG* driveNumber, ULONG* logicalMap) {
+    const std::shared_ptr<const BootedMachine> machine = CurrentBootedMachine();
+    const DriveMapping* current = CurrentDrive(machine->config);
+    if (current == nullptr)
+        return ERROR_INVALID_DRIVE;
+    if (driveNumber != nullptr)
+        *driveNumber = static_cast<ULONG>(current->letter - 'A' + 1);
+    if (logicalMap != nullptr) {
+        *logicalMap = 0;
+        for (const DriveMapping& drive : machine->config.drives)
+            *logicalMap |= ULONG{1} << (drive.letter - 'A');
+    }
+    return NO_ERROR;
+}
+
+APIRET DosQueryCurrentDir(ULONG driveNumber, std::string& directory) {
+    const std::shared_ptr<const BootedMachine> machine = CurrentBootedMachine();
+    const DriveMapping* drive = nullptr;
+    if (driveNumber == 0) {
+        drive = CurrentDrive(machine->config);
+    } else if (driveNumber <= 26) {
+        drive = FindDrive(machine->config, static_cast<char>('A' + driveNumber - 1));
+    }
+    if (drive == nullptr)
+        return ERROR_INVALID_DRIVE;
+    const std::optional<std::string> cwd = HostCurrentDirectory();
+    if (!cwd || !IsInside(*cwd, drive->hostDirectory))
+        return ERROR_PATH_NOT_FOUND;
+    std::string_view below = std::string_view(*cwd).substr(drive->hostDirectory.size());
+    while (!below.empty() && below.front() == '/')
+        below.remove_prefix(1);
+    directory.assign(below);
+    std::replace(directory.begin(), directory.end(), '/', '\\');
+    return NO_ERROR;
+}

@@ -18,3 +18,14 @@
 // ERROR_INVALID_NAME. "X:a" is taken from the root of X: (there is one current directory per
 // process, not one per drive).
 APIRET ResolvePath(std::string_view os2Path, std::string& hostPath);
+
+// DosQueryCurrentDisk: the current drive (1 = A:), the innermost drive whose host folder holds the
+// host's current directory, else the boot drive; `logicalMap` gets one bit per drive of the table
+// (bit 0 = A:).
+APIRET DosQueryCurrentDisk(ULONG* driveNumber, ULONG* logicalMap);
+
+// DosQueryCurrentDir: the host's current directory as a path on drive `driveNumber` (0: the current
+// drive), without the drive and without a leading backslash ("" for the drive's root), components
+// joined by '\' and spelled as the host stores them. ERROR_PATH_NOT_FOUND when the current
+// directory does not lie on that drive, ERROR_INVALID_DRIVE for a drive not in the table.
+APIRET DosQueryCurrentDir(ULONG driveNumber, std::string& directory);

@@ -1,0 +1,210 @@
+// quorin-cli init [--drives C,D,...]: makes the current folder, an empty folder of a drive, a
+// program directory: QUORIN.INI with the program directory spelled as the walker spells paths,
+// format version 10 and the options with the chosen drives, and the help file Quorin.HLP.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "cli/Commands.h"
+#include "cli/ProgramHome.h"
+#include "cli/ProgressDisplay.h"
+#include "core/WorkFiles.h"
+#include "demo/DemoMachine.h"
+#include "platform/dos/FileOps.h"
+#include "platform/dos/Files.h"
+#include "platform/dos/Paths.h"
+#include "platform/dos/Search.h"
+#include "platform/prf/Profile.h"
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kUsageError = 2;
+constexpr std::string_view kHelpFile = "Quorin.HLP";
+constexpr USHORT kFormatVersion = 10;  // snapshots with a header the scan recognises
+
+bool SelectDrive(std::string_view letterText, ULONG& driveMap, std::string& error) {
+    if (!letterText.empty() && letterText.back() == ':') {
+        letterText.remove_suffix(1);
+    }
+    const char letter = letterText.size() == 1 ? letterText[0] & ~0x20 : '\0';
+    if (letter < 'C' || letter > 'Z') {
+        error = "\"" + std::string(letterText) + "\" is not a drive from C to Z";
+        return false;
+    }
+    ULONG logical = 0;
+    DosQueryCurrentDisk(nullptr, &logical);
+    if ((logical >> (letter - 'A') & 1) == 0) {
+        error = std::string("drive ") + letter + ": is not in the drive table (OS2_DRIVES)";
+        return false;
+    }
+    driveMap |= ULONG{1} << (letter - 'A');
+    return true;
+}
+
+// The drive map of "--drives C,D" or "--drives=C,D"; the default options' map without it.
+bool ParseDrives(const std::vector<std::string>& arguments, ULONG& driveMap, std::string& error) {
+    Options defaults;
+    driveMap = ResetOptions(defaults).Drivemap;
+    if (arguments.empty()) {
+        return true;
+    }
+    std::string list;
+    if (arguments.size() == 2 && arguments[0] == "--drives") {
+        list = arguments[1];
+    } else if (arguments.size() == 1 && arguments[0].starts_with("--drives=")) {
+        list = arguments[0].substr(sizeof "--drives=" - 1);
+    } else {
+        error = "init takes only --drives C,D,...";
+        return false;
+    }
+    driveMap = 0;
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t end = std::min(list.find(',', start), list.size());
+        if (!SelectDrive(std::string_view(list).substr(start, end - start), driveMap, error)) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+// The current folder as the walker spells it ("c:\quorin"); false, with the reason, when it is
+// not a folder of a drive.
+bool CurrentProgramPath(std::string& programPath, std::string& error) {
+    ULONG drive = 0;
+    std::string below;
+    if (DosQueryCurrentDisk(&drive, nullptr) != NO_ERROR ||
+        DosQueryCurrentDir(drive, below) != NO_ERROR) {
+        error = "the current folder lies on no drive of the machine (OS2_DRIVES)";
+        return false;
+    }
+    if (below.empty()) {
+        error = "the current folder is the root of a drive, not a folder of it";
+        return false;
+    }
+    programPath = std::string(1, static_cast<char>('a' + drive - 1)) + ":\\" + below;
+    for (char& c : programPath) {
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return true;
+}
+
+// True when the current folder holds nothing but hidden entries.
+bool CurrentFolderIsEmpty() {
+    HDIR search = HDIR_CREATE;
+    FILEFINDBUF3 found;
+    ULONG count = 1;
+    bool empty = true;
+    APIRET result =
+        DosFindFirst("*", &search, FILE_DIRECTORY | FILE_SYSTEM, &found, &count, FIL_STANDARD);
+    while (result == NO_ERROR && empty) {
+        empty = found.achName == "." || found.achName == "..";
+        count = 1;
+        result = DosFindNext(search, &found, &count);
+    }
+    if (search != HDIR_CREATE) {
+        DosFindClose(search);
+    }
+    return empty;
+}
+
+// The help file of the programs, as the demo machine gets it.
+std::optional<std::string> ReadHelpFile(const std::string& hostPath) {
+    std::ifstream file(hostPath, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return bytes.empty() ? std::nullopt : std::optional(std::move(bytes));
+}
+
+bool WriteHelpFile(const std::string& bytes) {
+    HFILE file = 0;
+    ULONG action = 0;
+    if (DosOpen(kHelpFile, &file, &action, 0, FILE_NORMAL,
+                OPEN_ACTION_FAIL_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW,
+                OPEN_SHARE_DENYREADWRITE | OPEN_ACCESS_WRITEONLY) != NO_ERROR) {
+        return false;
+    }
+    ULONG written = 0;
+    const bool complete =
+        DosWrite(file, bytes.data(), static_cast<ULONG>(bytes.size()), &written) == NO_ERROR &&
+        written == bytes.size();
+    return DosClose(file) == NO_ERROR && complete;
+}
+
+// "Path" and "Program" of the settings file; the options follow through SaveOptions.
+bool WriteProgramKeys(HAB hab, const std::string& programPath) {
+    const HINI settings = PrfOpenProfile(hab, std::string(kSettingsFile).c_str());
+    if (settings == 0) {
+        return false;
+    }
+    const unsigned char versionBytes[2] = {kFormatVersion & 0xFF, kFormatVersion >> 8};
+    const bool written =
+        PrfWriteProfileData(settings, "Path", "programPath", programPath.c_str(),
+                            static_cast<ULONG>(programPath.size() + 1)) &&
+        PrfWriteProfileData(settings, "Program", "Version", versionBytes, sizeof versionBytes);
+    return PrfCloseProfile(settings) && written;
+}
+
+std::string DriveList(ULONG driveMap) {
+    std::string list;
+    for (char letter = 'C'; letter <= 'Z'; ++letter) {
+        if ((driveMap >> (letter - 'A') & 1) != 0) {
+            list += (list.empty() ? "" : " ") + std::string(1, letter) + ":";
+        }
+    }
+    return list;
+}
+
+int RunInitCommand(CliSession& session, const std::vector<std::string>& arguments) {
+    ProgressDisplay& progress = session.progress();
+    std::string error;
+    Options options;
+    ResetOptions(options);
+    if (!ParseDrives(arguments, options.Drivemap, error)) {
+        progress.Line("quorin-cli: " + error);
+        return kUsageError;
+    }
+    std::string programPath;
+    if (!CurrentProgramPath(programPath, error)) {
+        progress.Line("quorin-cli: " + CurrentHostFolder() + ": " + error +
+                      "; run init in an empty folder of a drive");
+        return kFailed;
+    }
+    if (!CurrentFolderIsEmpty()) {
+        progress.Line("quorin-cli: " + CurrentHostFolder() +
+                      " is not empty; run init in an empty folder of a drive");
+        return kFailed;
+    }
+    const std::string helpSource = InstalledHelpFile();
+    const std::optional<std::string> help = ReadHelpFile(helpSource);
+    if (!help) {
+        progress.Line("quorin-cli: the help file " + helpSource + " cannot be read");
+        return kFailed;
+    }
+    if (!WriteHelpFile(*help) || !WriteProgramKeys(session.hab(), programPath) ||
+        !SaveOptions(session.window(), options, programPath)) {
+        // Leave the folder empty again, so that init can simply be run once more.
+        DosDelete(kSettingsFile);
+        DosDelete(kHelpFile);
+        progress.Line("quorin-cli: " + CurrentHostFolder() +
+                      " could not be made a program directory");
+        return kFailed;
+    }
+    WarnAboutMissingDrives(options.Drivemap, progress);
+    progress.Line("init done: " + programPath + " is a program directory; drives " +
+                  DriveList(options.Drivemap) + ", snapshot format version " +
+                  std::to_string(kFormatVersion));
+    return 0;
+}
+
+const CliCommandRegistration kInitCommand{
+    {"init", "[--drives C,D,...]",
+     "make the current folder, an empty folder of a drive, a program directory", RunInitCommand,
+     false}};
+
+}  // namespace

@@ -1,0 +1,42 @@
+#include "CliRun.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string ReadFile(const std::string& hostPath) {
+    std::ifstream file(hostPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+std::string CliDataHome(const FixtureMachine& machine) {
+    return machine.root() + "/data-home";
+}
+
+CliRun RunQuorinCli(const FixtureMachine& machine, const std::string& arguments,
+                    const CliPlace& place) {
+    const std::string out = machine.root() + "/out.txt";
+    const std::string err = machine.root() + "/err.txt";
+    const std::string folder = place.folder.empty() ? machine.cwd() : place.folder;
+    const std::string drives =
+        place.drives.empty() ? "C:=" + machine.DriveFolder('C') : place.drives;
+    const std::string command = "cd '" + folder +
+                                "' && env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "
+                                "XDG_DATA_HOME='" +
+                                CliDataHome(machine) + "' OS2_DRIVES='" + drives +
+                                "' OS2_BOOTDRIVE=" + std::string(1, place.bootDrive) + " '" +
+                                QUORIN_CLI "' " + arguments + " >'" + out + "' 2>'" + err +
+                                "' </dev/null";
+    CliRun run;
+    const int status = std::system(command.c_str());
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadFile(out);
+    run.err = ReadFile(err);
+    return run;
+}
