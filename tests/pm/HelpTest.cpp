@@ -1,10 +1,15 @@
-// The help manager: finding and reading the library, its panels, index and contents.
+// The help manager: finding and reading the library, its panels, index and contents, and where
+// the help window opens.
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QTextBrowser>
 
 #include "FixtureMachine.h"
 #include "PmFixture.h"
 #include "platform/pm/Help.h"
 #include "platform/pm/detail/HelpLibrary.h"
+#include "platform/pm/detail/Placement.h"
 #include "platform/pm/detail/WindowRecord.h"
 
 namespace {
@@ -100,6 +105,60 @@ TEST_F(HelpTest, PanelsIndexAndContentsAreShown) {
     EXPECT_TRUE(WinDestroyHelpInstance(help));
     EXPECT_FALSE(WinIsWindow(hab_, help));
 }
+
+TEST_F(HelpTest, HelpOpensBesideItsFrameNotAtTheOriginAndEscapeClosesIt) {
+    WriteLibrary(kLibrary);
+    HELPINIT init;
+    const HWND help = Create(init);
+    ASSERT_NE(help, NULLHANDLE);
+    ULONG flags = FCF_TITLEBAR;
+    HWND client = NULLHANDLE;
+    const HWND frame =
+        WinCreateStdWindow(HWND_DESKTOP, 0, &flags, kClass, "Quorin", 0, 0, 256, &client);
+    WinSetWindowPos(frame, HWND_TOP, 40, 200, 200, 150, SWP_MOVE | SWP_SIZE | SWP_SHOW);
+    ASSERT_TRUE(WinAssociateHelpInstance(help, frame));
+
+    WinSendMsg(help, HM_DISPLAY_HELP, MPFROMSHORT(10003), MPFROMSHORT(HM_RESOURCEID));
+    QWidget* window = pm::FindWindow(help)->widget;
+    const QRect owner = pm::FindWindow(frame)->widget->frameGeometry();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->pos(),
+              pm::PlaceBeside(owner, window->size(), window->screen()->availableGeometry(),
+                              3 * window->fontMetrics().height())
+                  .topLeft());
+    EXPECT_NE(window->pos(), QPoint(0, 0));
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->findChild<QTextBrowser*>(), &escape);
+    EXPECT_FALSE(window->isVisible());
+    WinDestroyHelpInstance(help);
+    WinDestroyWindow(frame);
+}
+
+struct PlacementCase {
+    const char* name;
+    QRect owner;
+    QPoint expected;
+};
+
+class HelpPlacementTest : public ::testing::TestWithParam<PlacementCase> {};
+
+// A 520 x 420 help window on a 1280 x 1024 screen, 60 pixels in from the owner when over it.
+TEST_P(HelpPlacementTest, BesideTheOwnerWhereTheScreenHasRoomElseOverIt) {
+    EXPECT_EQ(
+        pm::PlaceBeside(GetParam().owner, QSize(520, 420), QRect(0, 0, 1280, 1024), 60).topLeft(),
+        GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HelpPlacementTest,
+    ::testing::Values(
+        PlacementCase{"RightOfTheOwner", QRect(0, 0, 500, 375), QPoint(508, 0)},
+        PlacementCase{"LeftWhenTheRightIsFull", QRect(700, 100, 500, 375), QPoint(172, 100)},
+        PlacementCase{"OverTheOwnerWhenNeitherSideHasRoom", QRect(300, 50, 900, 700),
+                      QPoint(360, 110)},
+        PlacementCase{"KeptOnTheScreenAtItsBottom", QRect(0, 800, 500, 200), QPoint(508, 604)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct LibraryCase {
     const char* name;

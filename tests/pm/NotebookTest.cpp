@@ -1,9 +1,11 @@
 // The notebook: pages and their order, tabs, status texts, page rectangle, turning pages.
+#include <QImage>
 #include <QPushButton>
 #include <QToolButton>
 
 #include "PmFixture.h"
 #include "platform/pm/Controls.h"
+#include "platform/pm/Paint.h"
 #include "platform/pm/detail/WindowRecord.h"
 
 namespace {
@@ -116,6 +118,36 @@ TEST_F(NotebookTest, WiderMajorTabsNarrowThePage) {
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->size(), QSize(114, 28));
     EXPECT_EQ(before.cx - after.cx, 114 - 80);  // the tab width taken from the page
+}
+
+TEST_F(NotebookTest, TheSelectedTabStandsInFrontInThePageColourTheOthersBehindShaded) {
+    const ULONG main = Insert(BKA_MAJOR | BKA_AUTOPAGESIZE, "Hauptseite", nullptr);
+    const ULONG options = Insert(BKA_MAJOR | BKA_AUTOPAGESIZE, "Optionen", nullptr);
+    // As the program sets them: page and tabs in the same grey.
+    for (const ULONG attribute : {BKA_BACKGROUNDPAGECOLORINDEX, BKA_BACKGROUNDMAJORCOLORINDEX}) {
+        WinSendMsg(book_, BKM_SETNOTEBOOKCOLORS, MPFROMLONG(CLR_PALEGRAY), MPFROMLONG(attribute));
+    }
+    RECTL page;
+    WinQueryWindowRect(book_, &page);
+    WinSendMsg(book_, BKM_CALCPAGERECT, &page, MPFROMLONG(TRUE));
+    const QList<QPushButton*> tabs = Widget(book_)->findChildren<QPushButton*>();
+    ASSERT_EQ(tabs.size(), 2);
+    for (const ULONG top : {main, options}) {
+        WinSendMsg(book_, BKM_TURNTOPAGE, MPFROMLONG(top), nullptr);
+        const QPushButton* selected = tabs[top == main ? 0 : 1];
+        const QPushButton* behind = tabs[top == main ? 1 : 0];
+        ASSERT_TRUE(selected->isChecked());
+        EXPECT_EQ(selected->x(), page.xRight);  // against the page, over the back pages' edges
+        EXPECT_GT(behind->x(), selected->x());
+
+        const QImage shot = Widget(book_)->grab().toImage();
+        const QRgb pageColour = shot.pixel(page.xLeft + 5, Widget(book_)->height() - page.yTop + 5);
+        const auto inside = [&shot](const QPushButton* tab) {
+            return shot.pixel(tab->geometry().bottomRight() - QPoint(3, 3));
+        };
+        EXPECT_EQ(inside(selected), pageColour);
+        EXPECT_NE(inside(behind), pageColour);
+    }
 }
 
 TEST_F(NotebookTest, TurningShowsOnlyTheTopPageWindowAndItsStatus) {

@@ -1,4 +1,4 @@
-// The product-information dialog: its contents, and OK and Escape both closing it.
+// The product-information dialog: its contents, the whole logo, and OK and Escape both closing it.
 #include <gtest/gtest.h>
 
 #include "UiSession.h"
@@ -50,6 +50,29 @@ TEST_F(ProductInfoTest, ShowsTheTitleTheLogoTheVersionAndTheOkButton) {
     ASSERT_NE(logo, NULLHANDLE);
     EXPECT_EQ(WinQueryWindowULong(logo, QWL_STYLE) & 0xFFFF, SS_BITMAP);
     EXPECT_EQ(WindowText(logo), "#302");
+    WinDestroyWindow(dialog);
+}
+
+TEST_F(ProductInfoTest, TheWholeLogoShowsAndTheOtherControlsKeepTheirPlaces) {
+    constexpr LONG kLogoWidth = 335;  // pixels of bitmap 302
+    constexpr LONG kLogoHeight = 224;
+    const HWND dialog = WinLoadDlg(HWND_DESKTOP, Program().windows.mainClient, ProductInfoDlgProc,
+                                   0, IDD_PRODUCT_INFO, nullptr);
+    ASSERT_NE(dialog, NULLHANDLE);
+    RECTL inside;
+    WinQueryWindowRect(dialog, &inside);
+    SWP logo;
+    WinQueryWindowPos(WinWindowFromID(dialog, 0xFFFF), &logo);
+    // The picture stands at the control's bottom left corner.
+    EXPECT_LE(logo.y + kLogoHeight, inside.yTop);
+    EXPECT_LE(logo.x + kLogoWidth, inside.xRight);
+
+    POINTL button[2] = {{96, 3}, {40, 14}};  // the OK button's template place
+    WinMapDlgPoints(dialog, button, 2, TRUE);
+    SWP ok;
+    WinQueryWindowPos(WinWindowFromID(dialog, ID_INFO_OK), &ok);
+    EXPECT_EQ(ok.x, button[0].x);
+    EXPECT_EQ(ok.y, button[0].y);
     WinDestroyWindow(dialog);
 }
 

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 #include <map>
@@ -41,6 +42,24 @@ void Centre(QWidget& dialog, HWND owner) {
     QRect placed(QPoint(0, 0), dialog.size());
     placed.moveCenter(area.center());
     dialog.move(placed.topLeft());
+}
+
+// Pictures keep their size in pixels while dialog units follow the font: with a smaller font than
+// the one a template was laid out for, a picture would stand out over the dialog's top or right
+// edge and be cut. The dialog is made large enough to show every picture of its template whole;
+// its controls keep their distance from its bottom left corner.
+QSize RoomForPictures(const DLGTEMPLATE& form, const QWidget& dialog, QSize size) {
+    for (const DLGTITEM& item : form.items) {
+        if (item.className != WC_STATIC) {
+            continue;
+        }
+        const QPixmap picture = StaticPicture(item.style, item.text);
+        if (!picture.isNull()) {
+            const QPoint at = ToPixels(dialog, item.x, item.y);
+            size = size.expandedTo(QSize(at.x(), at.y()) + picture.size());
+        }
+    }
+    return size;
 }
 
 HWND DefaultButton(const WindowRecord& dialog) {
@@ -95,10 +114,11 @@ HWND WinLoadDlg(HWND parent, HWND owner, PFNWP dialogProc, HMODULE /*module*/, U
         WinSetPresParam(hwnd, PP_FONTNAMESIZE, static_cast<ULONG>(form.font.size() + 1),
                         form.font.c_str());
     }
-    const QPoint size = ToPixels(*dialog->widget, form.cx, form.cy);
-    dialog->cx = size.x();
-    dialog->cy = size.y();
-    dialog->widget->resize(size.x(), size.y());
+    const QPoint extent = ToPixels(*dialog->widget, form.cx, form.cy);
+    const QSize size = RoomForPictures(form, *dialog->widget, QSize(extent.x(), extent.y()));
+    dialog->cx = size.width();
+    dialog->cy = size.height();
+    dialog->widget->resize(size);
     Centre(*dialog->widget, owner);
 
     HWND focus = NULLHANDLE;

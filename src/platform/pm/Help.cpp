@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -15,6 +17,7 @@
 #include "platform/pm/Window.h"
 #include "platform/pm/detail/HelpLibrary.h"
 #include "platform/pm/detail/MessageQueue.h"
+#include "platform/pm/detail/Placement.h"
 #include "platform/pm/detail/Widgets.h"
 
 using namespace pm;
@@ -133,6 +136,15 @@ class HelpWindow : public QWidget {
     }
 
   protected:
+    // Esc closes the help window, as in a help viewer.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape) {
+            hide();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress ||
             static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1 || frame == NULLHANDLE) {
@@ -171,8 +183,29 @@ class HelpWindow : public QWidget {
 
     void Show(const QString& html) {
         browser_->setHtml(html);
+        if (!isVisible()) {
+            PlaceBesideFrame();
+        }
         show();
         raise();
+    }
+
+    // Beside the associated frame, else in the middle of the screen.
+    void PlaceBesideFrame() {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen == nullptr) {
+            return;
+        }
+        const QRect area = screen->availableGeometry();
+        const WindowPtr frameWindow = FindWindow(frame);
+        if (frameWindow && frameWindow->widget != nullptr) {
+            const QRect owner = frameWindow->widget->window()->frameGeometry();
+            move(PlaceBeside(owner, size(), area, 3 * fontMetrics().height()).topLeft());
+        } else {
+            QRect placed(QPoint(0, 0), size());
+            placed.moveCenter(area.center());
+            move(placed.topLeft());
+        }
     }
 
     std::vector<HelpPanel> panels_;

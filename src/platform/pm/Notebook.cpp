@@ -18,6 +18,7 @@ namespace {
 constexpr int kMargin = 4;
 constexpr int kBackPages = 6;  // room for the edges of the pages behind
 constexpr int kTabGap = 2;
+constexpr int kBackTabShade = 115;  // tabs behind the top page are this much darker (percent)
 
 struct Page {
     ULONG id = 0;
@@ -118,7 +119,10 @@ class NotebookWidget : public QWidget {
                            pageButton.height());
         int y = kMargin;
         for (const auto& [id, tab] : tabs_) {
-            tab->setGeometry(page.xRight + kBackPages, y, majorTab.width(), majorTab.height());
+            // The selected tab stands in front, against the page over the edges of the pages
+            // behind; the others stand back behind those edges.
+            const int left = tab->isChecked() ? page.xRight : page.xRight + kBackPages;
+            tab->setGeometry(left, y, majorTab.width(), majorTab.height());
             y += majorTab.height() + kTabGap;
         }
         for (const Page& each : pages) {
@@ -136,15 +140,19 @@ class NotebookWidget : public QWidget {
             std::unique_ptr<QPushButton> doomed(tab);
         }
         tabs_.clear();
+        // The selected tab has the page's colour and no border towards the page, as if it were
+        // part of it; the tabs behind are shaded.
         const QString sheet =
             QStringLiteral(
                 "QPushButton { text-align: %1; padding-left: 4px; background-color: %2;"
                 " color: %3; border: 1px solid palette(dark); }"
-                "QPushButton:checked { border-left: none; }")
+                "QPushButton:checked { background-color: %4; border-left: none;"
+                " border-top: 1px solid palette(light); font-weight: bold; }")
                 .arg((style_ & BKS_TABTEXTCENTER) != 0  ? "center"
                      : (style_ & BKS_TABTEXTRIGHT) != 0 ? "right"
                                                         : "left",
-                     majorColor_.name(), majorTextColor_.name());
+                     majorColor_.darker(kBackTabShade).name(), majorTextColor_.name(),
+                     pageColor_.name());
         for (const Page& page : pages) {
             if ((page.style & BKA_MAJOR) == 0) {
                 continue;

@@ -1,11 +1,11 @@
 // Static controls: texts, group boxes, pictures, frames and rectangles.
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
 
 #include "platform/pm/Controls.h"
 #include "platform/pm/Window.h"
+#include "platform/pm/detail/GroupBox.h"
 #include "platform/pm/detail/Widgets.h"
 
 namespace pm {
@@ -28,10 +28,6 @@ ULONG ResourceId(const std::string& text) {
     return text.size() > 1 && text[0] == '#' ? std::strtoul(text.c_str() + 1, nullptr, 10) : 0;
 }
 
-QString GroupTitle(const std::string& text) {
-    return ShownText(text).replace(QLatin1Char('&'), QLatin1String("&&"));
-}
-
 QWidget* CreateShape(ULONG kind, QWidget* parent) {
     auto shape = std::make_unique<QFrame>(parent);
     const bool frame = kind == SS_FGNDFRAME || kind == SS_HALFTONEFRAME || kind == SS_BKGNDFRAME;
@@ -51,19 +47,25 @@ QWidget* CreateShape(ULONG kind, QWidget* parent) {
 
 }  // namespace
 
+QPixmap StaticPicture(ULONG style, const std::string& text) {
+    const ULONG kind = style & kStaticKinds;
+    return kind == SS_BITMAP ? RegisteredBitmap(ResourceId(text))
+           : kind == SS_ICON ? RegisteredIcon(ResourceId(text))
+                             : QPixmap();
+}
+
 QWidget* CreateStatic(WindowRecord& window, QWidget* parent) {
     const ULONG kind = window.style & kStaticKinds;
     QWidget* widget = nullptr;
     if (kind == SS_GROUPBOX) {
-        auto group = std::make_unique<QGroupBox>(GroupTitle(window.text), parent);
+        auto group = std::make_unique<GroupBoxWidget>(ShownText(window.text), parent);
         window.showText = [](WindowRecord& record) {
-            static_cast<QGroupBox*>(record.widget)->setTitle(GroupTitle(record.text));
+            static_cast<GroupBoxWidget*>(record.widget)->SetTitle(ShownText(record.text));
         };
         widget = group.release();
     } else if (kind == SS_BITMAP || kind == SS_ICON) {
         auto picture = std::make_unique<QLabel>(parent);
-        const ULONG id = ResourceId(window.text);
-        picture->setPixmap(kind == SS_BITMAP ? RegisteredBitmap(id) : RegisteredIcon(id));
+        picture->setPixmap(StaticPicture(window.style, window.text));
         picture->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
         widget = picture.release();
     } else if (kind == SS_TEXT) {

@@ -2,6 +2,7 @@
 // widgets behind program classes, frames and dialogs, and the predefined control classes.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/pm/detail/Text.h"
@@ -40,6 +41,9 @@ struct PredefinedClass {
 const PredefinedClass* FindPredefinedClass(std::string_view className);
 
 MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// The picture a static control of this style and text shows ("#id" of an SS_BITMAP or SS_ICON
+// control), drawn at the control's bottom left; a null pixmap for other statics.
+QPixmap StaticPicture(ULONG style, const std::string& text);
 QWidget* CreateStatic(WindowRecord& window, QWidget* parent);
 MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 QWidget* CreateButton(WindowRecord& window, QWidget* parent);
