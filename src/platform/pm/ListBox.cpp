@@ -76,13 +76,16 @@ class ListModel : public QAbstractListModel {
     }
 
   private:
-    // Only an item about as long as the longest so far can be wider; the others are not measured.
+    // Only an item longer than the longest so far is measured: shaping every text would cost
+    // more than filling the list. Two characters more cover a text of equal length but wider
+    // letters.
     void Measure(const std::string& bytes) {
-        if (!metrics_ || bytes.size() * 4 < longestBytes_ * 3) {
+        if (!metrics_ || bytes.size() <= longestBytes_) {
             return;
         }
-        longestBytes_ = std::max(longestBytes_, bytes.size());
-        const int width = metrics_->horizontalAdvance(ShownText(bytes)) + 8;
+        longestBytes_ = bytes.size();
+        const int width =
+            metrics_->horizontalAdvance(ShownText(bytes)) + 2 * metrics_->averageCharWidth() + 8;
         if (!itemSize_.isValid() || width > itemSize_.width()) {
             itemSize_ = QSize(width, rowHeight_);
             emit dataChanged(index(0), index(0), {Qt::SizeHintRole});
