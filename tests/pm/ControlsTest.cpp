@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWidget>
 
 #include "PmFixture.h"
@@ -261,6 +262,17 @@ TEST_F(ListInputTest, SpaceTogglesShiftExtendsAndCtrlASelectsAll) {
     EXPECT_FALSE(ReceivedOf(WM_CONTROL).empty()) << "the owner hears of the user's selections";
     Key(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(Selected().size(), 8u);
+}
+
+TEST_F(ListInputTest, ALongLineScrollsIntoViewSideways) {
+    QApplication::processEvents();
+    EXPECT_EQ(view_->horizontalScrollBar()->maximum(), 0);
+    const std::string longPath = "neu : c:\\" + std::string(300, 'w') + "\\ende.dll";
+    WinSendMsg(list_, LM_INSERTITEM, MPFROMINDEX(LIT_END), MPFROMP(longPath.c_str()));
+    WinSendMsg(list_, LM_INSERTITEM, MPFROMINDEX(LIT_END), MPFROMP("c:\\kurz"));
+    view_->doItemsLayout();
+    const int widest = view_->fontMetrics().horizontalAdvance(QString::fromStdString(longPath));
+    EXPECT_GE(view_->horizontalScrollBar()->maximum() + view_->viewport()->width(), widest);
 }
 
 TEST_F(ListInputTest, AClickTogglesAndShiftClickSelectsTheRange) {
