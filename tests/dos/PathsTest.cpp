@@ -82,6 +82,30 @@ TEST_F(Paths, RootOfTheCurrentDriveFollowsTheCurrentDirectory) {
     EXPECT_EQ(host, machine.HostPath("D:\\Data\\x"));
 }
 
+TEST_F(Paths, CurrentDiskAndDirectoryFollowTheHostsCurrentDirectory) {
+    ULONG drive = 0;
+    ULONG logical = 0;
+    std::string directory = "unchanged";
+    // On no drive: the boot drive is current, but the directory lies on none.
+    ASSERT_EQ(DosQueryCurrentDisk(&drive, &logical), NO_ERROR);
+    EXPECT_EQ(drive, 3u);
+    EXPECT_EQ(logical, 0x0Cu);  // C: and D:
+    EXPECT_EQ(DosQueryCurrentDir(0, directory), ERROR_PATH_NOT_FOUND);
+
+    machine.Mkdir("D:\\Data\\Deeper");
+    fs::current_path(machine.HostPath("D:\\Data\\Deeper"));
+    ASSERT_EQ(DosQueryCurrentDisk(&drive, nullptr), NO_ERROR);
+    EXPECT_EQ(drive, 4u);
+    ASSERT_EQ(DosQueryCurrentDir(0, directory), NO_ERROR);
+    EXPECT_EQ(directory, "Data\\Deeper");  // as the host spells it
+    EXPECT_EQ(DosQueryCurrentDir(3, directory), ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(DosQueryCurrentDir(17, directory), ERROR_INVALID_DRIVE);
+
+    fs::current_path(machine.HostPath("D:\\"));
+    ASSERT_EQ(DosQueryCurrentDir(4, directory), NO_ERROR);
+    EXPECT_EQ(directory, "");  // the root
+}
+
 // Folder listings are remembered while a folder is unchanged. The folder's time is set back after
 // each change, as for a folder changed long ago, so that every listing is one that is remembered.
 TEST_F(Paths, ARememberedListingGivesWayToTheFoldersNewState) {

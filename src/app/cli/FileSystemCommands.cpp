@@ -76,8 +76,7 @@ const CliCommandRegistration kSnapshotCommand{
      RunSnapshotCommand}};
 const CliCommandRegistration kScanCommand{
     {"scan", "",
-     "compare the drives with DIRDATA.DAT, write DIFFDATA.DAT, print each new, then each removed "
-     "entry",
+     "compare the drives with DIRDATA.DAT, write DIFFDATA.DAT, print new and removed entries",
      RunScanCommand}};
 
 }  // namespace

@@ -29,7 +29,7 @@ bool SelectDrive(std::string_view letterText, ULONG& driveMap, std::string& erro
     if (!letterText.empty() && letterText.back() == ':') {
         letterText.remove_suffix(1);
     }
-    const char letter = letterText.size() == 1 ? letterText[0] & ~0x20 : '\0';
+    const char letter = letterText.size() == 1 ? static_cast<char>(letterText[0] & ~0x20) : '\0';
     if (letter < 'C' || letter > 'Z') {
         error = "\"" + std::string(letterText) + "\" is not a drive from C to Z";
         return false;
@@ -44,10 +44,8 @@ bool SelectDrive(std::string_view letterText, ULONG& driveMap, std::string& erro
     return true;
 }
 
-// The drive map of "--drives C,D" or "--drives=C,D"; the default options' map without it.
+// The drive map of "--drives C,D" or "--drives=C,D"; without them the map stays as it is.
 bool ParseDrives(const std::vector<std::string>& arguments, ULONG& driveMap, std::string& error) {
-    Options defaults;
-    driveMap = ResetOptions(defaults).Drivemap;
     if (arguments.empty()) {
         return true;
     }
@@ -166,7 +164,7 @@ int RunInitCommand(CliSession& session, const std::vector<std::string>& argument
     Options options;
     ResetOptions(options);
     if (!ParseDrives(arguments, options.Drivemap, error)) {
-        progress.Line("quorin-cli: " + error);
+        progress.Line("quorin-cli: " + error + " (see quorin-cli --help)");
         return kUsageError;
     }
     std::string programPath;
@@ -202,9 +200,8 @@ int RunInitCommand(CliSession& session, const std::vector<std::string>& argument
     return 0;
 }
 
-const CliCommandRegistration kInitCommand{
-    {"init", "[--drives C,D,...]",
-     "make the current folder, an empty folder of a drive, a program directory", RunInitCommand,
-     false}};
+const CliCommandRegistration kInitCommand{{"init", "[--drives C,D,...]",
+                                           "make this empty folder of a drive a program directory",
+                                           RunInitCommand, false}};
 
 }  // namespace
