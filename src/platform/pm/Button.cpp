@@ -41,13 +41,13 @@ void Clicked(HWND hwnd) {
 
 QWidget* CreateButton(WindowRecord& window, QWidget* parent) {
     const ULONG kind = window.style & BS_PRIMARYSTYLES;
-    std::unique_ptr<QAbstractButton> button;
+    QAbstractButton* button = nullptr;
     if (kind == BS_PUSHBUTTON) {
-        auto push = std::make_unique<QPushButton>(parent);
+        auto* push = new QPushButton(parent);
         push->setAutoDefault(false);  // Enter in a dialog goes to the dialog procedure
-        button = std::move(push);
+        button = push;
     } else if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX) {
-        button = std::make_unique<QCheckBox>(parent);
+        button = new QCheckBox(parent);
     } else {
         return nullptr;
     }
@@ -56,9 +56,8 @@ QWidget* CreateButton(WindowRecord& window, QWidget* parent) {
         button->setFocusPolicy(Qt::TabFocus);
     }
     window.showText = ShowButtonText;
-    QAbstractButton* raw = button.get();
-    QObject::connect(raw, &QAbstractButton::clicked, raw, [raw] {
-        if (const WindowPtr record = WindowOfWidget(raw)) {
+    QObject::connect(button, &QAbstractButton::clicked, button, [button] {
+        if (const WindowPtr record = WindowOfWidget(button)) {
             Clicked(record->hwnd);
         }
     });
@@ -66,7 +65,7 @@ QWidget* CreateButton(WindowRecord& window, QWidget* parent) {
         window.cx = button->sizeHint().width();
         window.cy = button->sizeHint().height();
     }
-    return button.release();
+    return button;
 }
 
 MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

@@ -126,19 +126,19 @@ void ShowTitle(WindowRecord& window) {
 }
 
 QWidget* CreateClassWidget(WindowRecord& window, QWidget* parent) {
-    auto widget = std::make_unique<ClassWidget>(parent, false);
+    auto* widget = new ClassWidget(parent, false);
     if (parent == nullptr) {  // a top-level window shows its text as title
         widget->setWindowTitle(ShownText(window.text));
         window.showText = ShowTitle;
     }
-    return widget.release();  // owned by the Qt parent, or by the window record
+    return widget;  // owned by the Qt parent, or deleted when its window is destroyed
 }
 
 QWidget* CreateDialogWidget(WindowRecord& window) {
-    auto widget = std::make_unique<ClassWidget>(nullptr, true);
+    auto* widget = new ClassWidget(nullptr, true);  // deleted when its window is destroyed
     widget->setWindowTitle(ShownText(window.text));
     window.showText = ShowTitle;
-    return widget.release();
+    return widget;
 }
 
 }  // namespace pm

@@ -54,7 +54,7 @@ WindowPtr FrameChild(const WindowRecord& frame, ULONG id) {
 }  // namespace
 
 QWidget* CreateFrameWidget(WindowRecord& window, ULONG frameFlags) {
-    auto widget = std::make_unique<FrameWidget>(FrameFlags(frameFlags));
+    auto* widget = new FrameWidget(FrameFlags(frameFlags));  // deleted when its window is destroyed
     widget->setWindowTitle(ShownText(window.text));
     if ((frameFlags & FCF_ICON) != 0) {
         const QPixmap icon = RegisteredIcon(window.id);
@@ -65,7 +65,7 @@ QWidget* CreateFrameWidget(WindowRecord& window, ULONG frameFlags) {
     window.showText = [](WindowRecord& frame) {
         frame.widget->setWindowTitle(ShownText(frame.text));
     };
-    return widget.release();  // owned by the window record
+    return widget;
 }
 
 void LayOutFrame(WindowRecord& frame) {

@@ -65,7 +65,7 @@ void DeleteWidget(WindowRecord& window) {
     if (window.busy > 0) {
         widget->deleteLater();  // its own event handler is still on the stack
     } else {
-        std::unique_ptr<QWidget> doomed(widget);
+        delete widget;
     }
 }
 

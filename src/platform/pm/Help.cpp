@@ -58,11 +58,10 @@ class HelpWindow : public QWidget {
     HelpWindow(std::vector<HelpPanel> panels, ULONG tableId, const QString& title)
         : panels_(std::move(panels)), tableId_(tableId) {
         setWindowTitle(title);
-        auto layout = std::make_unique<QVBoxLayout>(this);
-        browser_ = std::make_unique<QTextBrowser>(this).release();  // owned by the window
+        auto* layout = new QVBoxLayout(this);
+        browser_ = new QTextBrowser(this);
         browser_->setOpenLinks(false);
         layout->addWidget(browser_);
-        layout.release();  // owned by the window
         connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
             const std::optional<USHORT> id = PanelLink(link);
             if (id) {
@@ -327,9 +326,8 @@ HWND WinCreateHelpInstance(HAB /*hab*/, HELPINIT* helpInit) {
     instance->hab = queue->AnchorBlock();
     instance->queue = queue;
     instance->proc = HelpProc;
-    instance->widget = std::make_unique<HelpWindow>(*panels, tableId,
-                                                    ShownText(helpInit->pszHelpWindowTitle))
-                           .release();  // owned by the window record
+    // Deleted when its window is destroyed, as every widget of a window record.
+    instance->widget = new HelpWindow(*panels, tableId, ShownText(helpInit->pszHelpWindowTitle));
     const HWND hwnd = EnterWindow(instance, HWND_TOP);
     TagWidget(instance->widget, hwnd);
     instance->created = true;

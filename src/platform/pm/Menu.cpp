@@ -44,14 +44,14 @@ void Build(QWidget* container, const std::vector<MENUITEM>& items, std::vector<M
     for (const MENUITEM& item : items) {
         MenuNode node{item.id, item.attribute, item.text, nullptr, {}};
         if ((item.style & MIS_SEPARATOR) != 0) {
-            node.action = std::make_unique<QAction>(container).release();  // owned by container
+            node.action = new QAction(container);
             node.action->setSeparator(true);
         } else if ((item.style & MIS_SUBMENU) != 0 || !item.submenu.empty()) {
-            auto* submenu = std::make_unique<QMenu>(MnemonicText(item.text), container).release();
+            auto* submenu = new QMenu(MnemonicText(item.text), container);
             node.action = submenu->menuAction();
             Build(submenu, item.submenu, node.submenu, owner);
         } else {
-            node.action = std::make_unique<QAction>(MnemonicText(item.text), container).release();
+            node.action = new QAction(MnemonicText(item.text), container);
             const USHORT id = item.id;
             QObject::connect(node.action, &QAction::triggered, node.action, [owner, id] {
                 WinPostMsg(owner, WM_COMMAND, MPFROM2SHORT(id, 0),
@@ -82,11 +82,11 @@ MenuNode* FindItem(std::vector<MenuNode>& nodes, USHORT id, bool inSubmenus) {
 }  // namespace
 
 QWidget* CreateMenu(WindowRecord& window, QWidget* parent) {
-    auto bar = std::make_unique<MenuBarWidget>(parent);
+    auto* bar = new MenuBarWidget(parent);
     if (const auto* items = static_cast<const std::vector<MENUITEM>*>(window.controlData)) {
-        Build(bar.get(), *items, bar->items, window.owner);
+        Build(bar, *items, bar->items, window.owner);
     }
-    return bar.release();
+    return bar;
 }
 
 MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

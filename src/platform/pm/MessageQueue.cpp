@@ -109,8 +109,7 @@ void MessageQueue::WakeLocked() {
         arrived_.notify_all();
     } else if (!wakePending_) {
         wakePending_ = true;
-        QCoreApplication::postEvent(pump_.get(),
-                                    std::make_unique<QEvent>(QueuePump::kWake).release());
+        QCoreApplication::postEvent(pump_.get(), new QEvent(QueuePump::kWake));  // Qt owns it
     }
 }
 

@@ -33,9 +33,9 @@ class NotebookWidget : public QWidget {
     NotebookWidget(QWidget* parent, ULONG style)
         : QWidget(parent),
           style_(style),
-          status_(std::make_unique<QLabel>(this).release()),  // children owned by the notebook
-          previous_(std::make_unique<QToolButton>(this).release()),
-          next_(std::make_unique<QToolButton>(this).release()) {
+          status_(new QLabel(this)),
+          previous_(new QToolButton(this)),
+          next_(new QToolButton(this)) {
         status_->setTextFormat(Qt::PlainText);
         status_->setAlignment(((style & BKS_STATUSTEXTRIGHT) != 0    ? Qt::AlignRight
                                : (style & BKS_STATUSTEXTCENTER) != 0 ? Qt::AlignHCenter
@@ -137,7 +137,7 @@ class NotebookWidget : public QWidget {
     // Makes the tabs anew after pages, tab texts or colours changed.
     void RebuildTabs() {
         for (const auto& [id, tab] : tabs_) {
-            std::unique_ptr<QPushButton> doomed(tab);
+            delete tab;
         }
         tabs_.clear();
         // The selected tab has the page's colour and no border towards the page, as if it were
@@ -157,14 +157,14 @@ class NotebookWidget : public QWidget {
             if ((page.style & BKA_MAJOR) == 0) {
                 continue;
             }
-            auto tab = std::make_unique<QPushButton>(ShownText(page.tabText), this);
+            auto* tab = new QPushButton(ShownText(page.tabText), this);
             tab->setCheckable(true);
             tab->setFocusPolicy(Qt::NoFocus);
             tab->setStyleSheet(sheet);
             const ULONG id = page.id;
-            connect(tab.get(), &QPushButton::clicked, this, [this, id] { TurnTo(id); });
+            connect(tab, &QPushButton::clicked, this, [this, id] { TurnTo(id); });
             tab->show();
-            tabs_.emplace_back(id, tab.release());
+            tabs_.emplace_back(id, tab);
         }
         ShowState();
     }
@@ -348,7 +348,7 @@ void AttachWindow(NotebookWidget& book, Page& page, HWND hwnd) {
 }  // namespace
 
 QWidget* CreateNotebook(WindowRecord& window, QWidget* parent) {
-    return std::make_unique<NotebookWidget>(parent, window.style).release();
+    return new NotebookWidget(parent, window.style);
 }
 
 MRESULT NotebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

@@ -29,7 +29,7 @@ ULONG ResourceId(const std::string& text) {
 }
 
 QWidget* CreateShape(ULONG kind, QWidget* parent) {
-    auto shape = std::make_unique<QFrame>(parent);
+    auto* shape = new QFrame(parent);
     const bool frame = kind == SS_FGNDFRAME || kind == SS_HALFTONEFRAME || kind == SS_BKGNDFRAME;
     const QPalette::ColorRole role =
         kind == SS_FGNDFRAME || kind == SS_FGNDRECT           ? QPalette::WindowText
@@ -42,7 +42,7 @@ QWidget* CreateShape(ULONG kind, QWidget* parent) {
         shape->setAutoFillBackground(true);
         shape->setBackgroundRole(role);
     }
-    return shape.release();
+    return shape;
 }
 
 }  // namespace
@@ -58,25 +58,24 @@ QWidget* CreateStatic(WindowRecord& window, QWidget* parent) {
     const ULONG kind = window.style & kStaticKinds;
     QWidget* widget = nullptr;
     if (kind == SS_GROUPBOX) {
-        auto group = std::make_unique<GroupBoxWidget>(ShownText(window.text), parent);
+        widget = new GroupBoxWidget(ShownText(window.text), parent);
         window.showText = [](WindowRecord& record) {
             static_cast<GroupBoxWidget*>(record.widget)->SetTitle(ShownText(record.text));
         };
-        widget = group.release();
     } else if (kind == SS_BITMAP || kind == SS_ICON) {
-        auto picture = std::make_unique<QLabel>(parent);
+        auto* picture = new QLabel(parent);
         picture->setPixmap(StaticPicture(window.style, window.text));
         picture->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-        widget = picture.release();
+        widget = picture;
     } else if (kind == SS_TEXT) {
-        auto label = std::make_unique<QLabel>(ShownText(window.text), parent);
+        auto* label = new QLabel(ShownText(window.text), parent);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(TextAlignment(window.style));
         label->setWordWrap((window.style & DT_WORDBREAK) != 0);
         window.showText = [](WindowRecord& record) {
             static_cast<QLabel*>(record.widget)->setText(ShownText(record.text));
         };
-        widget = label.release();
+        widget = label;
     } else if (kind >= SS_FGNDRECT && kind <= SS_BKGNDFRAME) {
         widget = CreateShape(kind, parent);
     } else {
