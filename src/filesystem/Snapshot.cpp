@@ -98,11 +98,18 @@ bool WriteSnapshot(const ScanJob& job) {
 
 }  // namespace
 
-void SnapshotFileSystem(const ScanJob& job) {
+void SnapshotFileSystem(const ScanJob& job, const std::function<void()>& beforeDone) {
     WorkerConnection connection;
-    RunUntilOutOfMemory(job.owner, [&job] {
+    RunUntilOutOfMemory(job.owner, [&job, &beforeDone] {
         if (WriteSnapshot(job)) {
+            if (beforeDone) {
+                beforeDone();
+            }
             WinPostMsg(job.owner, WMU_SAVE_DONE, nullptr, nullptr);
         }
     });
+}
+
+void SnapshotFileSystem(const ScanJob& job) {
+    SnapshotFileSystem(job, nullptr);
 }

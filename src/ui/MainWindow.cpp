@@ -8,12 +8,15 @@
 #include "ui/ActionControls.h"
 #include "ui/Main.h"
 #include "ui/Notebook.h"
-#include "ui/PendingParts.h"
 #include "ui/ProductInfo.h"
 #include "ui/ProfilePage.h"
 #include "ui/ProgramState.h"
 #include "ui/ResultFiles.h"
 #include "ui/ResultPages.h"
+#include "ui/WindowSurface.h"
+#include "workflows/DeleteProgram.h"
+#include "workflows/FindChanges.h"
+#include "workflows/SaveSystem.h"
 
 namespace {
 
@@ -45,15 +48,15 @@ MRESULT Command(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return nullptr;
         case IDM_DELETE_PROGRAM:
         case IDB_DELETE_PROGRAM:
-            DeleteProgram(window);
+            DeleteProgram(MainWindowSurface(), window);
             return nullptr;
         case IDM_FIND_CHANGES:
         case IDB_FIND_CHANGES:
-            FindChanges(window);
+            FindChanges(MainWindowSurface(), window);
             return nullptr;
         case IDM_SAVE_SYSTEM:
         case IDB_SAVE_SYSTEM:
-            SaveSystem(window);
+            SaveSystem(MainWindowSurface(), window);
             return nullptr;
         case IDM_PRODUCT_INFO:
             WinDlgBox(HWND_DESKTOP, window, ProductInfoDlgProc, 0, IDD_PRODUCT_INFO, nullptr);

@@ -2,6 +2,7 @@
 // status texts and completion messages of the workers, list lines, pages, ending the program.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "ui/Main.h"
 #include "ui/ProgramState.h"
 #include "ui/ResultPages.h"
+#include "workflows/WorkerThreads.h"
 
 namespace {
 
@@ -59,6 +61,15 @@ class ClientWndProcTest : public ::testing::Test {
         worker.join();
     }
 
+    // Handles messages until the workers of a workflow have ended.
+    void WaitForWorkers() {
+        while (WorkersRunning()) {
+            session.Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        session.Pump();
+    }
+
     static bool ActionEnabled(HWND button, USHORT menuItem) {
         const bool buttonEnabled = WinIsWindowEnabled(button) != FALSE;
         EXPECT_EQ(buttonEnabled, MenuItemEnabled(menuItem)) << "a pair out of step: " << menuItem;
@@ -78,14 +89,19 @@ class ClientWndProcTest : public ::testing::Test {
     std::size_t boxesBefore = 0;
 };
 
+// Each command and the first box of its workflow (the delete asks nothing when nothing is
+// selected).
 struct WorkflowCommand {
     USHORT id;
-    const char* workflow;
+    const char* firstCaption;
 };
 const WorkflowCommand kWorkflowCommands[] = {
-    {IDM_SAVE_SYSTEM, "System sichern"},        {IDB_SAVE_SYSTEM, "System sichern"},
-    {IDM_FIND_CHANGES, "Veränderungen suchen"}, {IDB_FIND_CHANGES, "Veränderungen suchen"},
-    {IDM_DELETE_PROGRAM, "Programm löschen"},   {IDB_DELETE_PROGRAM, "Programm löschen"},
+    {IDM_SAVE_SYSTEM, "System wird gesichert"},
+    {IDB_SAVE_SYSTEM, "System wird gesichert"},
+    {IDM_FIND_CHANGES, "Neues Programm aufnehmen"},
+    {IDB_FIND_CHANGES, "Neues Programm aufnehmen"},
+    {IDM_DELETE_PROGRAM, nullptr},
+    {IDB_DELETE_PROGRAM, nullptr},
 };
 
 TEST_F(ClientWndProcTest, MenuItemsAndButtonsStartTheSameWorkflowForEitherWindow) {
@@ -95,13 +111,19 @@ TEST_F(ClientWndProcTest, MenuItemsAndButtonsStartTheSameWorkflowForEitherWindow
             SCOPED_TRACE(command.id);
             const std::size_t before = session.Boxes().size();
             EXPECT_EQ(LONGFROMMR(Command(window, command.id)), 0u);
-            const std::vector<MessageBoxRequest> boxes = session.Boxes();
-            ASSERT_EQ(boxes.size(), before + 1);
-            EXPECT_EQ(boxes.back().owner, window);
-            EXPECT_EQ(boxes.back().caption, "Quorin Nuvel");
-            EXPECT_EQ(boxes.back().text,
-                      std::string("Diese Funktion ist in dieser Ausgabe noch nicht verfügbar :\n") +
-                          command.workflow);
+            // On its return the workflow has left enabled only what it promises.
+            EXPECT_FALSE(FindEnabled());
+            EXPECT_FALSE(DeleteEnabled());
+            if (command.firstCaption != nullptr) {
+                EXPECT_FALSE(SaveEnabled());
+                const std::vector<MessageBoxRequest> boxes = session.Boxes();
+                ASSERT_GT(boxes.size(), before);
+                EXPECT_EQ(boxes[before].owner, window);
+                EXPECT_EQ(boxes[before].caption, command.firstCaption);
+            } else {
+                EXPECT_TRUE(SaveEnabled());
+            }
+            WaitForWorkers();
         }
     }
 }
@@ -110,19 +132,21 @@ TEST_F(ClientWndProcTest, AClickOnAPushButtonReachesTheDispatcherThroughTheMainP
     const WindowRegistry& windows = Program().windows;
     const struct {
         HWND button;
-        const char* workflow;
-    } buttons[] = {{windows.saveButton, "System sichern"},
-                   {windows.findButton, "Veränderungen suchen"},
-                   {windows.deleteButton, "Programm löschen"}};
+        const char* statusAfterwards;
+    } buttons[] = {{windows.saveButton, "Sichern des Systems beendet !"},
+                   {windows.findButton, "Analyse des Systems beendet !"},
+                   {windows.deleteButton, "Löschen beendet !"}};
     for (const auto& button : buttons) {
         WinSendMsg(button.button, BM_CLICK, nullptr, nullptr);
-        session.Pump();
-        const std::vector<MessageBoxRequest> boxes = NewBoxes();
-        ASSERT_FALSE(boxes.empty());
-        EXPECT_EQ(boxes.back().owner, windows.mainPage);
-        EXPECT_NE(boxes.back().text.find(button.workflow), std::string::npos) << boxes.back().text;
+        session.Pump();  // the click's command, and with it the workflow
+        WaitForWorkers();
+        EXPECT_EQ(WindowText(windows.statusLine1), button.statusAfterwards);
     }
-    EXPECT_EQ(NewBoxes().size(), 3u);
+    for (const MessageBoxRequest& box : NewBoxes()) {
+        if (box.caption == "System wird gesichert" || box.caption == "Neues Programm aufnehmen") {
+            EXPECT_EQ(box.owner, windows.mainPage);
+        }
+    }
 }
 
 TEST_F(ClientWndProcTest, StatusTextsShowWhatTheWorkerPostedEvenWhenItReusesItsBuffer) {

@@ -208,6 +208,10 @@ APIRET FindEntries(std::string_view pattern, ULONG mask, FoundEntries& found) {
     return FindMany(pattern.substr(0, split), name, mask, true, found);
 }
 
+APIRET FindNamedEntry(std::string_view path, ULONG mask, FoundEntries& found) {
+    return FindOne(path, mask, found);
+}
+
 APIRET ListFolder(std::string_view folder, ULONG attributeMask, FolderEntrySink& sink) {
     return FindMany(folder, "*", attributeMask, false, sink);
 }

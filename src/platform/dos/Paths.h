@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/dos/Types.h"
 
@@ -29,3 +30,20 @@ APIRET DosQueryCurrentDisk(ULONG* driveNumber, ULONG* logicalMap);
 // joined by '\' and spelled as the host stores them. ERROR_PATH_NOT_FOUND when the current
 // directory does not lie on that drive, ERROR_INVALID_DRIVE for a drive not in the table.
 APIRET DosQueryCurrentDir(ULONG driveNumber, std::string& directory);
+
+// Whether a path could name more than one host entry. Lookups ignore letter case, and a Linux
+// folder may hold names that differ only in case ("README", "readme"); a path through such a name
+// could mean either, and an operation that must not guess (a delete) asks here first. The folders
+// read are remembered for the object's life, so many paths in one folder read it once: use one
+// object per run, since it does not notice names added meanwhile.
+class CaseVariantCheck {
+  public:
+    // True when the entry, or a folder on its way below the drive's root, shares its folder with
+    // another name equal to it ignoring case. False otherwise, also when the path cannot be
+    // resolved (the operation itself then reports that).
+    bool IsAmbiguous(std::string_view os2Path);
+
+  private:
+    // Host folder -> lower-cased name -> how many names of the folder have that form.
+    std::unordered_map<std::string, std::unordered_map<std::string, unsigned>> folders_;
+};

@@ -116,3 +116,12 @@ APIRET DosFindClose(HDIR handle) {
     }
     return Searches().Remove(handle) ? NO_ERROR : ERROR_INVALID_HANDLE;
 }
+
+APIRET DosFindEntry(std::string_view path, ULONG attributeMask, FILEFINDBUF3* found) {
+    if (found == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    FoundEntries entries;
+    if (const APIRET error = FindNamedEntry(path, attributeMask, entries); error != NO_ERROR)
+        return error;
+    return entries.HandOut(found, 1) == 1 ? NO_ERROR : ERROR_NO_MORE_FILES;
+}

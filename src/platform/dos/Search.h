@@ -37,6 +37,12 @@ struct FILEFINDBUF3 {
 APIRET DosFindFirst(std::string_view pattern, HDIR* handle, ULONG attributeMask,
                     FILEFINDBUF3* buffer, ULONG* count, ULONG infoLevel);
 APIRET DosFindNext(HDIR handle, FILEFINDBUF3* buffer, ULONG* count);
+
+// The one entry that `path` names, with '*' and '?' taken as the plain bytes they may be in a
+// host name, never as wildcards: what DosFindFirst reports for a name without wildcards, under
+// the same mask. No search stays open. ERROR_NO_MORE_FILES when there is no such entry or the
+// mask does not admit it.
+APIRET DosFindEntry(std::string_view path, ULONG attributeMask, FILEFINDBUF3* found);
 APIRET DosFindClose(HDIR handle);
 
 // Receives the entries of a folder listing, one call per entry. The name is valid only during

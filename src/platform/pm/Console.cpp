@@ -14,3 +14,7 @@ void UseOffscreenDisplayUnlessSet() {
 bool StandardErrorIsTerminal() {
     return isatty(STDERR_FILENO) == 1;
 }
+
+bool StandardInputIsTerminal() {
+    return isatty(STDIN_FILENO) == 1;
+}

@@ -35,3 +35,7 @@ bool MatchesPattern(std::string_view pattern, std::string_view name);
 // Finds the entries that `pattern` names and `mask` admits. ERROR_PATH_NOT_FOUND when the folder
 // cannot be listed; no error and no entries when nothing matches.
 APIRET FindEntries(std::string_view pattern, ULONG mask, FoundEntries& found);
+
+// The entry that `path` names, its last component taken literally; no error and no entry when
+// there is none or the mask does not admit it.
+APIRET FindNamedEntry(std::string_view path, ULONG mask, FoundEntries& found);

@@ -1,0 +1,112 @@
+#include "cli/CliSurface.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "cli/ProgressDisplay.h"
+#include "core/ChangeRecords.h"
+#include "core/WorkFiles.h"
+#include "filesystem/ScanJob.h"
+#include "platform/dos/Paths.h"
+#include "platform/pm/Controls.h"
+#include "platform/prf/ProfileStore.h"
+
+namespace {
+
+void PrintHeading(const char* page) {
+    std::printf("[%s]\n", page);
+}
+
+}  // namespace
+
+EntrySelection::EntrySelection(std::vector<std::string> entries, Confirm confirm)
+    : entries_(std::move(entries)),
+      states_(entries_.size(), confirm ? State::Unasked : State::Selected),
+      confirm_(std::move(confirm)) {}
+
+LONG EntrySelection::FirstSelected() {
+    for (; next_ < entries_.size(); ++next_) {
+        State& state = states_[next_];
+        if (state == State::Unasked) {
+            state = confirm_(entries_[next_]) ? State::Selected : State::Left;
+        }
+        if (state == State::Selected) {
+            return static_cast<LONG>(next_);
+        }
+    }
+    return LIT_NONE;
+}
+
+std::string EntrySelection::ItemText(LONG index) {
+    return entries_.at(static_cast<std::size_t>(index));
+}
+
+void EntrySelection::Deselect(LONG index) {
+    states_.at(static_cast<std::size_t>(index)) = State::Left;
+}
+
+void EntrySelection::Remove(LONG index) {
+    // Nothing refers to a removed entry again; it only stops being selected.
+    Deselect(index);
+}
+
+void CliSurface::SetLists(std::unique_ptr<EntrySelection> files,
+                          std::unique_ptr<EntrySelection> applications) {
+    files_ = std::move(files);
+    applications_ = std::move(applications);
+}
+
+WorkflowSettings CliSurface::Settings() {
+    return {session_.programDirectory(), session_.options(), FindAttributesFor(session_.options())};
+}
+
+void CliSurface::ShowStatus(const char* text) {
+    session_.progress().Status(text);
+}
+
+void CliSurface::EnsureConfigPage() {
+    PrintHeading("Config.Sys");
+}
+
+void CliSurface::EnsureFilePage() {
+    PrintHeading("Dateisystem");
+}
+
+void CliSurface::FillProfilePage(HAB, std::string_view fileName) {
+    PrintHeading("USER.INI");
+    for (const std::string& application : ProfileApplications(fileName)) {
+        std::puts(application.c_str());
+    }
+}
+
+bool ReadChangeLines(const std::string& programDirectory, std::vector<std::string>& lines) {
+    std::string hostPath;
+    if (ResolvePath(WorkFilePath(programDirectory, kChangesFile), hostPath) != NO_ERROR) {
+        return false;
+    }
+    std::ifstream file(hostPath, std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    std::ostringstream data;
+    data << file.rdbuf();
+    lines = ChangeLines(data.str());
+    return true;
+}
+
+std::vector<std::string> ProfileApplications(std::string_view fileName) {
+    std::string hostPath;
+    if (ResolvePath(fileName, hostPath) != NO_ERROR) {
+        return {};
+    }
+    const auto profile = prf::SharedProfile::Open(hostPath, prf::MissingFile::Fail);
+    if (!profile) {
+        return {};
+    }
+    std::vector<std::string> applications;
+    for (const auto& application : profile->Contents().applications) {
+        applications.push_back(application.name);
+    }
+    return applications;
+}

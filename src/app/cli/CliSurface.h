@@ -1,0 +1,68 @@
+// The workflows' view of quorin-cli: no action controls and no notebook. Status texts are
+// progress on standard error; each result page is a heading on standard output, under which the
+// session prints the lines of its list; the lists the delete acts on are the work files' entries.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+#include "workflows/WorkflowSurface.h"
+
+// Entries of a work file as a list: every entry starts selected unless `confirm` is given, which
+// is asked about each entry when the walk reaches it.
+class EntrySelection final : public SelectionList {
+  public:
+    using Confirm = std::function<bool(const std::string& entry)>;
+    explicit EntrySelection(std::vector<std::string> entries, Confirm confirm = nullptr);
+
+    LONG FirstSelected() override;
+    std::string ItemText(LONG index) override;
+    void Deselect(LONG index) override;
+    void Remove(LONG index) override;
+
+  private:
+    enum class State : unsigned char { Unasked, Selected, Left };
+    std::vector<std::string> entries_;
+    std::vector<State> states_;
+    Confirm confirm_;
+    std::size_t next_ = 0;  // entries before it are never selected again
+};
+
+class CliSurface final : public WorkflowSurface {
+  public:
+    explicit CliSurface(CliSession& session) : session_(session) {}
+
+    // The lists that the delete walks; without them it walks none.
+    void SetLists(std::unique_ptr<EntrySelection> files,
+                  std::unique_ptr<EntrySelection> applications);
+
+    WorkflowSettings Settings() override;
+    HWND MainWindow() override { return session_.window(); }
+    void DisableActions() override {}
+    void EnableSave() override {}
+    void ShowStatus(const char* text) override;
+    void EmptyFileList() override {}
+    void EmptyConfigList() override {}
+    void EnsureConfigPage() override;
+    void EnsureFilePage() override;
+    void FillProfilePage(HAB anchorBlock, std::string_view fileName) override;
+    SelectionList* FileList() override { return files_.get(); }
+    SelectionList* ApplicationList() override { return applications_.get(); }
+    void RemoveResultPages() override {}
+
+  private:
+    CliSession& session_;
+    std::unique_ptr<EntrySelection> files_;
+    std::unique_ptr<EntrySelection> applications_;
+};
+
+// The "neu : " and "gelöscht : " lines of DIFFDATA.DAT in the program directory; false when the
+// file cannot be read.
+bool ReadChangeLines(const std::string& programDirectory, std::vector<std::string>& lines);
+
+// The applications of the profile file `fileName` (a bare name is looked for in the current
+// directory); none when it does not exist or cannot be read. The file is never created.
+std::vector<std::string> ProfileApplications(std::string_view fileName);

@@ -1,0 +1,32 @@
+// quorin-cli find: "Veränderungen suchen" on the workflow of the window. The three result lists
+// come on standard output, each under the name of its page: [Config.Sys] (lines added to
+// CONFIG.SYS), [USER.INI] (applications added to the user profile), [Dateisystem] (new entries).
+#include "cli/CliSurface.h"
+#include "cli/ConsolePresenter.h"
+#include "cli/ProgressDisplay.h"
+#include "core/Notifications.h"
+#include "workflows/FindChanges.h"
+#include "workflows/WorkerThreads.h"
+
+namespace {
+
+int RunFindCommand(CliSession& session, const std::vector<std::string>&) {
+    const ConsolePresenter boxes;
+    CliSurface surface(session);
+    FindChanges(surface, session.window());
+    const bool done = session.RunWorker(WaitForWorkers, WMU_ANALYSIS_DONE);
+    session.progress().Finish();
+    if (!done || boxes.errors() != 0) {
+        session.progress().Line("find did not complete");
+        return 1;
+    }
+    session.progress().Line("find done: CONFIG.DIF, DIFF.INI, DIFFDATA.DAT");
+    return 0;
+}
+
+const CliCommandRegistration kFindCommand{
+    {"find", "",
+     "Veränderungen suchen: print what changed since the save in CONFIG.SYS, USER.INI, the drives",
+     RunFindCommand}};
+
+}  // namespace

@@ -1,0 +1,32 @@
+// quorin-cli save: "System sichern" on the workflow of the window, ending when the snapshot and
+// every profile copy have ended.
+#include "cli/CliSurface.h"
+#include "cli/ConsolePresenter.h"
+#include "cli/ProgressDisplay.h"
+#include "core/Notifications.h"
+#include "workflows/SaveSystem.h"
+#include "workflows/WorkerThreads.h"
+
+namespace {
+
+int RunSaveCommand(CliSession& session, const std::vector<std::string>&) {
+    const ConsolePresenter boxes;
+    CliSurface surface(session);
+    SaveSystem(surface, session.window());
+    const bool done = session.RunWorker(WaitForWorkers, WMU_SAVE_DONE);
+    session.progress().Finish();
+    if (!done || boxes.errors() != 0) {
+        session.progress().Line("save did not complete");
+        return 1;
+    }
+    session.progress().Line("save done: CONFIG.SAV, OS2SAVE.INI, OS2SSAVE.INI, DIRDATA.DAT in " +
+                            session.programDirectory());
+    return 0;
+}
+
+const CliCommandRegistration kSaveCommand{
+    {"save", "",
+     "System sichern: save CONFIG.SYS, both profiles and the drives' listing before an install",
+     RunSaveCommand}};
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "ui/WindowSurface.h"
+
+#include "platform/pm/Controls.h"
+#include "platform/pm/Messages.h"
+#include "ui/ActionControls.h"
+#include "ui/ProfilePage.h"
+#include "ui/ProgramState.h"
+#include "ui/ResultPages.h"
+
+namespace {
+
+// A list box of a result page, through the messages of the window layer.
+class ListBoxSelection final : public SelectionList {
+  public:
+    explicit ListBoxSelection(HWND list) : list_(list) {}
+
+    LONG FirstSelected() override {
+        return static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(
+            list_, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), nullptr)));
+    }
+    std::string ItemText(LONG index) override {
+        return WinQueryLboxItemText(list_, static_cast<SHORT>(index));
+    }
+    void Deselect(LONG index) override {
+        WinSendMsg(list_, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(index)),
+                   MPFROMSHORT(FALSE));
+    }
+    void Remove(LONG index) override {
+        WinSendMsg(list_, LM_DELETEITEM, MPFROMSHORT(static_cast<USHORT>(index)), nullptr);
+    }
+
+  private:
+    HWND list_;
+};
+
+void EmptyList(const ResultPage& page) {
+    if (page.exists) {
+        WinSendMsg(page.list, LM_DELETEALL, nullptr, nullptr);
+    }
+}
+
+void RemovePage(ResultPage& page) {
+    if (page.exists) {
+        WinSendMsg(Program().windows.notebook, BKM_DELETEPAGE, MPFROMLONG(page.pageId),
+                   MPFROMSHORT(BKA_SINGLE));
+        page.exists = false;
+    }
+}
+
+class MainWindowActions final : public WorkflowSurface {
+  public:
+    WorkflowSettings Settings() override {
+        const ProgramState& program = Program();
+        return {program.programDirectory, program.options, program.findAttributeMask};
+    }
+    HWND MainWindow() override { return Program().windows.mainClient; }
+
+    void DisableActions() override {
+        EnableAction(Action::SaveSystem, FALSE);
+        EnableAction(Action::FindChanges, FALSE);
+        EnableAction(Action::DeleteProgram, FALSE);
+    }
+    void EnableSave() override { EnableAction(Action::SaveSystem, TRUE); }
+    void ShowStatus(const char* text) override {
+        ShowStatusText(Program().windows.statusLine1, text);
+    }
+
+    void EmptyFileList() override { EmptyList(Program().windows.filePage); }
+    void EmptyConfigList() override { EmptyList(Program().windows.configPage); }
+    void EnsureConfigPage() override { ::EnsureConfigPage(); }
+    void EnsureFilePage() override { ::EnsureFilePage(); }
+    void FillProfilePage(HAB anchorBlock, std::string_view fileName) override {
+        ::FillProfilePage(anchorBlock, fileName);
+    }
+    SelectionList* FileList() override { return Selection(Program().windows.filePage, files_); }
+    SelectionList* ApplicationList() override {
+        return Selection(Program().windows.profilePage, applications_);
+    }
+    void RemoveResultPages() override {
+        WindowRegistry& windows = Program().windows;
+        RemovePage(windows.filePage);
+        RemovePage(windows.profilePage);
+        RemovePage(windows.configPage);
+    }
+
+  private:
+    static SelectionList* Selection(const ResultPage& page, ListBoxSelection& selection) {
+        if (!page.exists) {
+            return nullptr;
+        }
+        selection = ListBoxSelection(page.list);
+        return &selection;
+    }
+
+    ListBoxSelection files_{NULLHANDLE};
+    ListBoxSelection applications_{NULLHANDLE};
+};
+
+}  // namespace
+
+WorkflowSurface& MainWindowSurface() {
+    static MainWindowActions surface;
+    return surface;
+}

@@ -1,0 +1,45 @@
+#include "workflows/FindChanges.h"
+
+#include <memory>
+
+#include "config/ConfigCompare.h"
+#include "core/WorkFiles.h"
+#include "filesystem/ChangeScan.h"
+#include "filesystem/ScanJob.h"
+#include "platform/pm/MessageBox.h"
+#include "platform/pm/Messages.h"
+#include "profiles/ProfileCompare.h"
+#include "workflows/WorkerThreads.h"
+
+namespace {
+
+constexpr std::string_view kFindInformation =
+    "Jetzt werden alle Veränderungen lokalisiert.\n"
+    "Dazu werden die Konfigurationsdateien und das Dateisystem auf Veränderungen untersucht.\n";
+
+}  // namespace
+
+void FindChanges(WorkflowSurface& surface, HWND commandWindow) {
+    surface.DisableActions();
+    surface.EmptyFileList();
+    WinMessageBox(HWND_DESKTOP, commandWindow, kFindInformation, "Neues Programm aufnehmen", 0,
+                  MB_OK);
+    surface.ShowStatus("vergleiche OS2.INI");
+    surface.EnsureConfigPage();
+    surface.EmptyConfigList();
+
+    const WorkflowSettings settings = surface.Settings();
+    const std::string& directory = settings.programDirectory;
+    CompareConfigSys(BootConfigSysPath(), WorkFilePath(directory, kConfigBackupFile), directory,
+                     commandWindow);
+    const HAB anchorBlock = WinQueryAnchorBlock(commandWindow);
+    CompareUserProfile(anchorBlock, WorkFilePath(directory, kUserProfileCopy));
+    surface.FillProfilePage(anchorBlock, kProfileChangesFile);
+    surface.EnsureFilePage();
+
+    // The scan starts only now: CONFIG.DIF and DIFF.INI are complete, and the file list exists
+    // before the first line comes.
+    const auto job = std::make_shared<const ScanJob>(
+        FillScanJob(commandWindow, settings.findAttributes, settings.options, directory));
+    StartWorker([job] { ScanForChanges(*job); });
+}

@@ -1,0 +1,11 @@
+// "Veränderungen suchen": compares CONFIG.SYS, the user profile and the drives with what the last
+// save recorded, and shows the differences on the result pages.
+#pragma once
+
+#include "platform/pm/Types.h"
+#include "workflows/WorkflowSurface.h"
+
+// Runs both comparisons of the configuration files on the calling (main) thread, then starts the
+// change scan. The command window owns the boxes, receives the list lines and, when the scan has
+// ended, WMU_ANALYSIS_DONE; after an error of the scan it does not come.
+void FindChanges(WorkflowSurface& surface, HWND commandWindow);

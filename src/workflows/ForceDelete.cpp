@@ -1,0 +1,19 @@
+#include "workflows/ForceDelete.h"
+
+#include "core/Catalogue.h"
+#include "core/FileMessage.h"
+#include "platform/dos/FileOps.h"
+#include "workflows/AttributeReset.h"
+
+int ForceDeleteFile(HWND mainWindow, std::string_view path) {
+    APIRET error = DosDelete(path);
+    if (error == ERROR_ACCESS_DENIED) {
+        ResetFileAttributes(path, path.size());
+        error = DosDelete(path);
+    }
+    if (error == NO_ERROR) {
+        return 1;
+    }
+    ShowFileMessage(FileMessageFamily::MainWindow, mainWindow, IDS_CANNOT_DELETE, path);
+    return 0;
+}

@@ -1,0 +1,11 @@
+// Deleting one file whatever its attributes, and saying so when it cannot be done.
+#pragma once
+
+#include <string_view>
+
+#include "platform/pm/Types.h"
+
+// Deletes one file; a file refused as read-only loses the attribute and is deleted again. A
+// failure, a missing file included, shows the file message IDS_CANNOT_DELETE with the whole path,
+// owned by `mainWindow`. 1 when the file is gone, 0 otherwise.
+int ForceDeleteFile(HWND mainWindow, std::string_view path);

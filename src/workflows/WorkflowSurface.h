@@ -1,0 +1,63 @@
+// What the three workflows need of the user interface, so that one implementation of each runs
+// behind the main window and behind quorin-cli alike. The main window answers with its notebook,
+// pages, lists and action controls; the command-line tool with a terminal and the work files.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/Settings.h"
+#include "platform/pm/Types.h"
+
+// A list whose selected items the delete acts on, the first selected item first: the
+// file-changes list or the application list of the profile page.
+class SelectionList {
+  public:
+    // The index of the first selected item, or LIT_NONE.
+    virtual LONG FirstSelected() = 0;
+    // The whole text of an item, however long.
+    virtual std::string ItemText(LONG index) = 0;
+    virtual void Deselect(LONG index) = 0;
+    virtual void Remove(LONG index) = 0;
+
+  protected:
+    ~SelectionList() = default;
+};
+
+// The program's settings at the moment a workflow starts.
+struct WorkflowSettings {
+    std::string programDirectory;
+    Options options;
+    ULONG findAttributes = 0;  // the find-attribute mask
+};
+
+class WorkflowSurface {
+  public:
+    virtual WorkflowSettings Settings() = 0;
+    // The window that owns the file messages of the delete (the main client window).
+    virtual HWND MainWindow() = 0;
+
+    // Save, find and delete in this order, each push-button before its menu item.
+    virtual void DisableActions() = 0;
+    // The save controls alone: the push-button, then the menu item.
+    virtual void EnableSave() = 0;
+    // Status line 1, redrawn once.
+    virtual void ShowStatus(const char* text) = 0;
+
+    // The result pages. Emptying a list of a page that is not in the notebook does nothing.
+    virtual void EmptyFileList() = 0;
+    virtual void EmptyConfigList() = 0;
+    virtual void EnsureConfigPage() = 0;
+    virtual void EnsureFilePage() = 0;
+    // The profile page, emptied and filled from the profile file `fileName` (a bare name).
+    virtual void FillProfilePage(HAB anchorBlock, std::string_view fileName) = 0;
+    // The lists the delete acts on; nullptr while their page is not in the notebook.
+    virtual SelectionList* FileList() = 0;
+    virtual SelectionList* ApplicationList() = 0;
+    // Takes the file-system, profile and CONFIG.SYS pages out of the notebook, in this order,
+    // and clears their flags.
+    virtual void RemoveResultPages() = 0;
+
+  protected:
+    ~WorkflowSurface() = default;
+};

@@ -1,0 +1,143 @@
+// The whole cycle through quorin-cli, a separate process as a user runs it: status, save, an
+// installation, find, delete (asked, dry, refused, confirmed), on the files the window uses.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "CycleMachine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+std::string ReadFile(const std::string& hostPath) {
+    std::ifstream file(hostPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// The lines of the output under each "[heading]".
+std::map<std::string, std::set<std::string>> Sections(const std::string& out) {
+    std::map<std::string, std::set<std::string>> sections;
+    std::istringstream lines(out);
+    std::string line;
+    std::string heading;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.front() == '[' && line.back() == ']') {
+            heading = line.substr(1, line.size() - 2);
+            sections[heading];
+        } else {
+            sections[heading].insert(line);
+        }
+    }
+    return sections;
+}
+
+class CliCycleTest : public ::testing::Test {
+  protected:
+    CliCycleTest() {
+        WriteCycleSettings(machine);
+        FurnishMachine(machine);
+    }
+
+    CliRun Run(const std::string& arguments) const {
+        const std::string out = machine.root() + "/out.txt";
+        const std::string err = machine.root() + "/err.txt";
+        const std::string command =
+            "cd '" + machine.cwd() +
+            "' && env -u QT_QPA_PLATFORM -u DISPLAY OS2_DRIVES='C:=" + machine.DriveFolder('C') +
+            "' OS2_BOOTDRIVE=C '" QUORIN_CLI "' " + arguments + " >'" + out + "' 2>'" + err +
+            "' </dev/null";
+        CliRun run;
+        const int status = std::system(command.c_str());
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = ReadFile(out);
+        run.err = ReadFile(err);
+        return run;
+    }
+
+    HostTree Drive() const {
+        HostTree tree = TreeOf(machine.DriveFolder('C'));
+        tree.erase("OS2/OS2.INI");
+        return tree;
+    }
+
+    FixtureMachine machine;
+};
+
+TEST_F(CliCycleTest, SaveFindAndAConfirmedDeleteGiveBackTheMachine) {
+    EXPECT_THAT(Run("status").out, HasSubstr("next: save"));
+    HostTree expected = Drive();
+    expected.erase("DATA/existing.txt");
+
+    const CliRun save = Run("save");
+    ASSERT_EQ(save.status, 0) << save.err;
+    EXPECT_THAT(save.err, HasSubstr("System wird gesichert: Das System wird gesichert."));
+    EXPECT_EQ(ReadProfile(machine, "C:\\QUORIN\\OS2SAVE.INI"), kUserProfileBefore);
+    EXPECT_THAT(Run("status").out, HasSubstr("next: find"));
+
+    const Installation installed = Install(machine);
+    const CliRun find = Run("find");
+    ASSERT_EQ(find.status, 0) << find.err;
+    const auto sections = Sections(find.out);
+    EXPECT_EQ(sections.at("Config.Sys"), installed.configLines);
+    EXPECT_EQ(sections.at("USER.INI"), installed.applications);
+    EXPECT_EQ(sections.at("Dateisystem"), installed.newEntries);
+    EXPECT_LT(find.out.find("[Config.Sys]"), find.out.find("[USER.INI]"));
+    EXPECT_LT(find.out.find("[USER.INI]"), find.out.find("[Dateisystem]"));
+    EXPECT_THAT(Run("status").out, HasSubstr("next: delete"));
+
+    // A dry run and a run nobody can answer change nothing.
+    const HostTree installedDrive = Drive();
+    const CliRun dry = Run("delete --dry-run");
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(Sections(dry.out).at("Dateisystem"), installed.newEntries);
+    const CliRun unasked = Run("delete");
+    EXPECT_EQ(unasked.status, 1);
+    EXPECT_THAT(unasked.err, HasSubstr("nothing was deleted"));
+    EXPECT_THAT(Differences(installedDrive, Drive()), IsEmpty());
+    EXPECT_EQ(WorkFilesPresent(machine).size(), 7u);
+
+    const CliRun confirmed = Run("delete --yes");
+    EXPECT_EQ(confirmed.status, 0) << confirmed.err;
+    EXPECT_THAT(confirmed.err, HasSubstr("Lösche Datei : c:\\newapp\\bin\\app.exe\n"));
+    EXPECT_THAT(Differences(expected, Drive()), IsEmpty());
+    EXPECT_EQ(ReadProfile(machine, kUserProfile), kUserProfileBefore);
+    EXPECT_TRUE(fs::exists(OutsideTarget(machine)));
+    EXPECT_THAT(WorkFilesPresent(machine), IsEmpty());
+    EXPECT_THAT(Run("status").out, HasSubstr("next: save"));
+}
+
+TEST_F(CliCycleTest, AStepThatMeetsAnErrorSaysSoAndExitsNonZero) {
+    const CliRun find = Run("find");
+    EXPECT_EQ(find.status, 1);
+    EXPECT_THAT(find.err, HasSubstr("CONFIG.SAV"));
+
+    ASSERT_EQ(Run("save").status, 0);
+    Install(machine);
+    ASSERT_EQ(Run("find").status, 0);
+    fs::remove(machine.HostPath("C:\\QUORIN\\CONFIG.SAV"));
+    const std::string installedConfig = machine.ReadHostFile("C:\\CONFIG.SYS");
+    const CliRun deleted = Run("delete --yes");
+    EXPECT_EQ(deleted.status, 1);
+    EXPECT_THAT(deleted.err, HasSubstr("Fehler beim Überschreiben der Datei CONFIG.SYS !"));
+    EXPECT_EQ(machine.ReadHostFile("C:\\CONFIG.SYS"), installedConfig);
+    EXPECT_FALSE(fs::exists(machine.HostPath("C:\\NEWAPP")));
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// The save's own rows: a missing variable, a profile another process holds, earlier copies, and
+// the end of the save announced only after every copy has ended.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <future>
+#include <thread>
+
+#include "WindowCycle.h"
+#include "platform/prf/FaultInjection.h"
+#include "ui/Main.h"
+#include "ui/ProgramState.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+
+TEST(SaveSystemTest, AnUnsetUSER_INIIsReportedAfterTheInformationAndTheSaveGoesOn) {
+    WindowCycle cycle;
+    std::string config = cycle.machine().ReadHostFile("C:\\CONFIG.SYS");
+    const std::size_t line = config.find("SET USER_INI=");
+    config.erase(line, config.find('\n', line) + 1 - line);
+    cycle.machine().WriteHostFile("C:\\CONFIG.SYS", config);
+    cycle.machine().Reboot();
+    cycle.TakeBoxes();
+
+    cycle.Command(IDM_SAVE_SYSTEM);
+
+    const std::vector<MessageBoxRequest> boxes = cycle.TakeBoxes();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].caption, "System wird gesichert");
+    EXPECT_EQ(boxes[1].text,
+              "USER_INI nicht gefunden. Bitte stellen Sie sicher, daß der Eintrag 'SET "
+              "USER_INI=' in der CONFIG.SYS auf die entsprechende Datei (z.B. OS2.INI) verweist.");
+    EXPECT_EQ(boxes[1].caption, "Quorin Nuvel");
+    EXPECT_EQ(boxes[1].style, 64u);
+    EXPECT_EQ(boxes[1].owner, Program().windows.mainClient);
+    // The system profile and the rest were saved all the same.
+    EXPECT_TRUE(fs::exists(cycle.machine().HostPath("C:\\QUORIN\\OS2SSAVE.INI")));
+    EXPECT_TRUE(fs::exists(cycle.machine().HostPath("C:\\QUORIN\\DIRDATA.DAT")));
+    EXPECT_EQ(cycle.machine().ReadHostFile("C:\\QUORIN\\CONFIG.SAV"), config);
+}
+
+TEST(SaveSystemTest, AProfileHeldOpenByAnotherProcessIsSavedWhole) {
+    WindowCycle cycle;
+    const std::string live = cycle.machine().HostPath(kUserProfile);
+    const std::string lock = cycle.machine().HostPath("C:\\OS2\\.OS2.INI.lock");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const int file = open(live.c_str(), O_RDWR);
+        const int locked = open(lock.c_str(), O_RDONLY | O_CREAT, 0666);
+        flock(locked, LOCK_EX);
+        (void)!write(ready[1], "x", 1);
+        pause();
+        _exit(file >= 0 ? 0 : 1);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    cycle.TakeBoxes();
+
+    cycle.Command(IDM_SAVE_SYSTEM);
+
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(cycle.TakeBoxes().size(), 1u);  // the information only
+    EXPECT_EQ(cycle.StatusLine1(), "Sichern des Systems beendet !");
+    EXPECT_EQ(ReadProfile(cycle.machine(), "C:\\QUORIN\\OS2SAVE.INI"), kUserProfileBefore);
+}
+
+TEST(SaveSystemTest, TheEndIsAnnouncedOnlyAfterTheProfileCopyHasEndedAndItReplacesTheOldCopy) {
+    WindowCycle cycle;
+    FixtureMachine& machine = cycle.machine();
+    // A read-only earlier copy makes the plain copy fail, so the profile-copy worker takes over.
+    WriteProfile(machine, "C:\\QUORIN\\OS2SAVE.INI", {{"Stale", {{"k", Sz("v")}}}});
+    chmod(machine.HostPath("C:\\QUORIN\\OS2SAVE.INI").c_str(), 0444);
+    machine.WriteHostFile("C:\\QUORIN\\CONFIG.SAV", "an older CONFIG.SYS");
+    machine.WriteHostFile("DIFF.INI", "left from an earlier find");
+    bool diffIniGoneBeforeTheInformation = false;
+    cycle.AnswerBy([&](const MessageBoxRequest& box) -> ULONG {
+        if (box.caption == "System wird gesichert") {
+            diffIniGoneBeforeTheInformation = !fs::exists(machine.HostPath("DIFF.INI"));
+        }
+        return 0;
+    });
+    cycle.TakeBoxes();
+    // The copy worker waits in its first profile call until the test lets it go on.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    const std::thread::id mainThread = std::this_thread::get_id();
+    PrfAfterQuerySizeForTesting([&](const char*, const char*) {
+        if (std::this_thread::get_id() != mainThread) {
+            released.wait();
+        }
+    });
+
+    cycle.Send(IDM_SAVE_SYSTEM);
+    cycle.PumpFor(std::chrono::milliseconds(1500));
+    EXPECT_NE(cycle.StatusLine1(), "Sichern des Systems beendet !");
+    EXPECT_FALSE(cycle.SaveEnabled());
+    release.set_value();
+    cycle.WaitForWorkers();
+    PrfAfterQuerySizeForTesting(nullptr);
+
+    EXPECT_EQ(cycle.StatusLine1(), "Sichern des Systems beendet !");
+    EXPECT_TRUE(cycle.SaveEnabled());
+    EXPECT_EQ(ReadProfile(machine, "C:\\QUORIN\\OS2SAVE.INI"), kUserProfileBefore);
+    EXPECT_EQ(machine.ReadHostFile("C:\\QUORIN\\CONFIG.SAV"),
+              machine.ReadHostFile("C:\\CONFIG.SYS"));
+    EXPECT_TRUE(diffIniGoneBeforeTheInformation);
+    EXPECT_EQ(cycle.TakeBoxes().size(), 1u);
+}
+
+}  // namespace
