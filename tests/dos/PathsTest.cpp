@@ -157,3 +157,25 @@ TEST_F(Paths, LongPathsAreNeverCut) {
 }
 
 }  // namespace
+
+TEST(CaseVariants, APathThroughNamesThatDifferOnlyInCaseIsAmbiguous) {
+    FixtureMachine machine;
+    machine.WriteHostFile("C:\\Twin\\Setup.log", "");
+    machine.WriteHostFile("C:\\Twin\\SETUP.LOG", "");
+    machine.WriteHostFile("C:\\Twin\\one.txt", "");
+    machine.WriteHostFile("C:\\Dir\\a.txt", "");
+    machine.WriteHostFile("C:\\DIR\\b.txt", "");
+    machine.WriteHostFile("C:\\Single\\File.TXT", "");
+    const struct {
+        const char* os2Path;
+        bool ambiguous;
+    } cases[] = {
+        {"c:\\twin\\setup.log", true},   {"C:\\Twin\\Setup.log", true},  // even spelled exactly
+        {"c:\\twin\\one.txt", false},    {"c:\\dir\\a.txt", true},       // a folder on the way
+        {"c:\\single\\file.txt", false}, {"c:\\missing\\x", false},
+    };
+    CaseVariantCheck check;
+    for (const auto& c : cases) {
+        EXPECT_EQ(check.IsAmbiguous(c.os2Path), c.ambiguous) << c.os2Path;
+    }
+}

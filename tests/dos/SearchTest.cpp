@@ -201,6 +201,28 @@ TEST_F(Search, ANameWithoutWildcardsFindsTheEntryTheResolverFinds) {
     }
 }
 
+TEST_F(Search, ALookedUpEntryTakesWildcardsAsTheBytesOfItsName) {
+    machine.WriteHostFile("C:\\T\\a*.txt", "");
+    machine.WriteHostFile("C:\\T\\ab.txt", "");
+    const PatternCase cases[] = {
+        {"C:\\T\\a*.txt", NO_ERROR, {"a*.txt"}},  // a search would find ab.txt as well
+        {"C:\\T\\a?.txt", ERROR_NO_MORE_FILES, {}}, {"C:\\T\\SUB", NO_ERROR, {"sub"}},
+        {"C:\\T\\link", NO_ERROR, {"link"}},        {"C:\\T\\.hidden", ERROR_NO_MORE_FILES, {}},
+        {"C:\\None\\x", ERROR_PATH_NOT_FOUND, {}},
+    };
+    for (const PatternCase& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        FILEFINDBUF3 found;
+        EXPECT_EQ(DosFindEntry(c.pattern, FILE_DIRECTORY, &found), c.rc);
+        EXPECT_EQ(
+            c.rc == NO_ERROR ? std::vector<std::string>{found.achName} : std::vector<std::string>{},
+            c.expected);
+    }
+    Found all;
+    ASSERT_EQ(FindAll("C:\\T\\a*.txt", 0, all), NO_ERROR);
+    EXPECT_EQ(all.size(), 2u);
+}
+
 TEST(SearchMountPoints, AFolderOnAnotherFileSystemIsASystemEntry) {
     struct stat root, proc;
     if (stat("/", &root) != 0 || stat("/proc", &proc) != 0 || root.st_dev == proc.st_dev) {
