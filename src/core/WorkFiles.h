@@ -18,5 +18,10 @@ inline constexpr std::string_view kSettingsFile = "QUORIN.INI";
 // The program directory, a backslash and the name.
 std::string WorkFilePath(std::string_view programDirectory, std::string_view name);
 
+// Whether the work file at `path` opens for reading (nothing is read); any error (missing, a
+// folder, locked) counts as absent. This is how the start of the program tells how far the cycle
+// got.
+bool WorkFilePresent(std::string_view path);
+
 // The live CONFIG.SYS: the boot drive's letter in upper case and ":\CONFIG.SYS".
 std::string BootConfigSysPath();

@@ -6,7 +6,6 @@
 
 #include "core/Notifications.h"
 #include "core/WorkFiles.h"
-#include "platform/dos/ClosingFile.h"
 #include "platform/pm/Controls.h"
 #include "platform/pm/MessageBox.h"
 #include "platform/pm/Messages.h"
@@ -37,19 +36,6 @@ constexpr std::string_view kAnalysedSystemLines[] = {
 const MB2D kFindNewFilesButton{"neue Dateien suchen", MBID_FIND_NEW_FILES, BS_DEFAULT};
 const MB2D kDiscardButton{"Konfiguration verwerfen", MBID_DISCARD_CONFIG, 0};
 
-// Present when it opens for reading; any error (missing, a folder, locked) counts as absent.
-bool WorkFilePresent(std::string_view name) {
-    HFILE handle = 0;
-    ULONG action = 0;
-    if (DosOpen(WorkFilePath(Program().programDirectory, name), &handle, &action, 0, FILE_NORMAL,
-                OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
-                OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY) != NO_ERROR) {
-        return false;
-    }
-    const ClosingFile file(handle);  // nothing is read
-    return true;
-}
-
 ULONG AskUser(HWND owner, const std::string_view (&lines)[5], const std::vector<MB2D>& buttons) {
     std::string text;
     for (const std::string_view line : lines) {
@@ -77,8 +63,8 @@ void ShowResultsForDeletion(HWND owner) {
 }  // namespace
 
 void CheckStartupState(HWND owner) {
-    const bool saved = WorkFilePresent("dirdata.dat");
-    const bool analysed = WorkFilePresent("diffdata.dat");
+    const bool saved = WorkFilePresent(WorkFilePath(Program().programDirectory, "dirdata.dat"));
+    const bool analysed = WorkFilePresent(WorkFilePath(Program().programDirectory, "diffdata.dat"));
     if (!saved) {
         Disable(Action::FindChanges, Action::DeleteProgram);
         return;

@@ -1,13 +1,12 @@
 #include "cli/CliSurface.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "cli/ProgressDisplay.h"
 #include "core/ChangeRecords.h"
 #include "core/WorkFiles.h"
 #include "filesystem/ScanJob.h"
+#include "platform/dos/ClosingFile.h"
 #include "platform/dos/Paths.h"
 #include "platform/pm/Controls.h"
 #include "platform/prf/ProfileStore.h"
@@ -81,17 +80,15 @@ void CliSurface::FillProfilePage(HAB, std::string_view fileName) {
 }
 
 bool ReadChangeLines(const std::string& programDirectory, std::vector<std::string>& lines) {
-    std::string hostPath;
-    if (ResolvePath(WorkFilePath(programDirectory, kChangesFile), hostPath) != NO_ERROR) {
+    HFILE handle = 0;
+    ULONG action = 0;
+    if (DosOpen(WorkFilePath(programDirectory, kChangesFile), &handle, &action, 0, FILE_NORMAL,
+                OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr) != NO_ERROR) {
         return false;
     }
-    std::ifstream file(hostPath, std::ios::binary);
-    if (!file) {
-        return false;
-    }
-    std::ostringstream data;
-    data << file.rdbuf();
-    lines = ChangeLines(data.str());
+    const ClosingFile file(handle);
+    lines = ChangeLines(ReadToEnd(file.get()));
     return true;
 }
 

@@ -5,22 +5,8 @@
 
 #include "cli/Commands.h"
 #include "core/WorkFiles.h"
-#include "platform/dos/Files.h"
 
 namespace {
-
-// Present when it can be opened for reading, as the start-up check probes.
-bool Present(const std::string& path) {
-    HFILE file = 0;
-    ULONG action = 0;
-    if (DosOpen(path, &file, &action, 0, FILE_NORMAL,
-                OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
-                OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr) != NO_ERROR) {
-        return false;
-    }
-    DosClose(file);
-    return true;
-}
 
 const char* NextStep(bool saved, bool analysed) {
     if (!saved) {
@@ -45,7 +31,7 @@ int RunStatusCommand(CliSession& session, const std::vector<std::string>&) {
         // DIFF.INI lives under its bare name, in the current directory.
         const std::string path =
             name == kProfileChangesFile ? std::string(name) : WorkFilePath(directory, name);
-        const bool present = Present(path);
+        const bool present = WorkFilePresent(path);
         std::printf("%-13s %s\n", std::string(name).c_str(), present ? "present" : "absent");
         saved = saved || (name == kSnapshotFile && present);
         analysed = analysed || (name == kChangesFile && present);
