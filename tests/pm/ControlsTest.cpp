@@ -202,6 +202,35 @@ TEST_F(ControlsTest, AListHoldsMoreItemsThanAShortCanCount) {
     EXPECT_EQ(WinQueryLboxItemText(list, 66000), "neu : c:\\f66001");
 }
 
+TEST_F(ControlsTest, TheKeyboardFocusGoesThroughAWindowsControlsInReadingOrder) {
+    // Made top left, bottom, top right: the made order and the reading order go round the three
+    // the opposite ways.
+    Handle([](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+        if (msg == WM_CREATE) {
+            const std::pair<LONG, LONG> places[] = {{10, 110}, {10, 10}, {160, 110}};
+            ULONG id = 1;
+            for (const auto& [x, y] : places) {
+                WinCreateWindow(hwnd, WC_LISTBOX, "", WS_VISIBLE, x, y, 140, 80, hwnd, HWND_TOP,
+                                id++);
+            }
+        }
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    });
+    const HWND window = MakeWindow(320, 210);
+    const auto widget = [window](ULONG id) {
+        return pm::FindWindow(WinWindowFromID(window, id))->widget;
+    };
+    // The chain also runs through each list's own parts; only the three lists count here.
+    std::vector<QWidget*> order;
+    QWidget* next = widget(1);
+    for (int step = 0; step < 50 && order.size() < 3; ++step, next = next->nextInFocusChain()) {
+        if (next == widget(1) || next == widget(2) || next == widget(3)) {
+            order.push_back(next);
+        }
+    }
+    EXPECT_EQ(order, (std::vector<QWidget*>{widget(1), widget(3), widget(2)}));
+}
+
 // Keys and clicks as the user gives them to the list's widget.
 class ListInputTest : public ControlsTest {
   protected:

@@ -71,7 +71,6 @@ constexpr ULONG LS_EXTENDEDSEL = 0x0010;
 
 constexpr SHORT LIT_CURSOR = -4;
 constexpr SHORT LIT_ERROR = -3;
-constexpr SHORT LIT_MEMERROR = -2;
 constexpr SHORT LIT_NONE = -1;
 constexpr SHORT LIT_FIRST = -1;
 constexpr SHORT LIT_END = -1;

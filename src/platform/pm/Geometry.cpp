@@ -2,6 +2,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/pm/Window.h"
 #include "platform/pm/detail/Widgets.h"
@@ -55,6 +58,22 @@ void WidgetResized(WindowRecord& window) {
     window.reportedCy = cy;
     CallWindowProc(window, WM_SIZE, before,
                    MPFROM2SHORT(static_cast<USHORT>(cx), static_cast<USHORT>(cy)));
+}
+
+void OrderFocusByPlace(WindowRecord& window) {
+    std::vector<QWidget*> focusable;
+    for (const HWND child : window.children) {
+        const WindowPtr record = FindWindow(child);
+        if (record && record->widget != nullptr && record->widget->focusPolicy() != Qt::NoFocus) {
+            focusable.push_back(record->widget);
+        }
+    }
+    std::stable_sort(focusable.begin(), focusable.end(), [](const QWidget* a, const QWidget* b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    for (std::size_t i = 1; i < focusable.size(); ++i) {
+        QWidget::setTabOrder(focusable[i - 1], focusable[i]);
+    }
 }
 
 void DeleteWidget(WindowRecord& window) {

@@ -120,6 +120,7 @@ HWND WinCreateWindow(HWND parent, std::string_view className, std::string_view t
     }
     window->created = true;
     window->controlData = nullptr;
+    OrderFocusByPlace(*window);  // its WM_CREATE has made its children
     WidgetResized(*window);
     if (!window->placedByParent) {  // a notebook shows its page windows itself
         window->widget->setVisible((style & WS_VISIBLE) != 0);

@@ -20,6 +20,9 @@ void PlaceWindow(WindowRecord& window);
 void SetWindowGeometry(WindowRecord& window, LONG x, LONG y, LONG cx, LONG cy);
 // After the widget's size changed: re-places its children and sends WM_SIZE once per new size.
 void WidgetResized(WindowRecord& window);
+// Chains the keyboard focus through the window's children in reading order (top to bottom, then
+// left to right), whatever order they were made in.
+void OrderFocusByPlace(WindowRecord& window);
 // Deletes the widget now, or later when one of its own event handlers is still running.
 void DeleteWidget(WindowRecord& window);
 
