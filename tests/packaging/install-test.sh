@@ -28,8 +28,7 @@ mkdir "$tmp/elsewhere"
 cd "$tmp/elsewhere"
 unset OS2_DRIVES OS2_BOOTDRIVE
 export XDG_DATA_HOME=$tmp/data QT_QPA_PLATFORM=offscreen
-# Any command boots the machine; config stops at once, as nothing was saved yet.
-"$prefix/bin/quorin-cli" config >/dev/null 2>&1 || true
+"$prefix/bin/quorin-cli" status >/dev/null 2>&1 || fail "quorin-cli status on the demo machine"
 cmp -s "$prefix/share/quorin/Quorin.HLP" "$tmp/data/quorin/drive_c/QUORIN/Quorin.HLP" ||
     fail "help file not in the demo machine's program directory"
 [ -z "$(ls -A "$tmp/elsewhere")" ] || fail "files left in the folder it was started from"

@@ -97,7 +97,10 @@ TEST_F(CliCycleTest, SaveFindAndAConfirmedDeleteGiveBackTheMachine) {
     const auto sections = Sections(find.out);
     EXPECT_EQ(sections.at("Config.Sys"), installed.configLines);
     EXPECT_EQ(sections.at("USER.INI"), installed.applications);
-    EXPECT_EQ(sections.at("Dateisystem"), installed.newEntries);
+    std::set<std::string> fileLines = installed.newEntries;
+    fileLines.insert("gelöscht : c:\\data\\existing.txt");  // removed entries follow the new
+    EXPECT_EQ(sections.at("Dateisystem"), fileLines);
+    EXPECT_LT(find.out.rfind("neu : "), find.out.find("gelöscht : "));
     EXPECT_LT(find.out.find("[Config.Sys]"), find.out.find("[USER.INI]"));
     EXPECT_LT(find.out.find("[USER.INI]"), find.out.find("[Dateisystem]"));
     EXPECT_THAT(Run("status").out, HasSubstr("next: delete"));

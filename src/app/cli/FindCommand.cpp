@@ -1,10 +1,13 @@
 // quorin-cli find: "Veränderungen suchen" on the workflow of the window. The three result lists
 // come on standard output, each under the name of its page: [Config.Sys] (lines added to
-// CONFIG.SYS), [USER.INI] (applications added to the user profile), [Dateisystem] (new entries).
+// CONFIG.SYS), [USER.INI] (applications added to the user profile), [Dateisystem] (new entries,
+// then the removed ones).
 #include "cli/CliSurface.h"
 #include "cli/ConsolePresenter.h"
 #include "cli/ProgressDisplay.h"
+#include "cli/RemovedEntries.h"
 #include "core/Notifications.h"
+#include "core/WorkFiles.h"
 #include "workflows/FindChanges.h"
 #include "workflows/WorkerThreads.h"
 
@@ -16,7 +19,10 @@ int RunFindCommand(CliSession& session, const std::vector<std::string>&) {
     FindChanges(surface, session.window());
     const bool done = session.RunWorker(WaitForWorkers, WMU_ANALYSIS_DONE);
     session.progress().Finish();
-    if (!done || boxes.errors() != 0) {
+    const bool removedPrinted =
+        done && PrintRemovedEntries(session, WorkFilePath(session.programDirectory(), kChangesFile))
+                    .has_value();
+    if (!removedPrinted || boxes.errors() != 0) {
         session.progress().Line("find did not complete");
         return 1;
     }
