@@ -9,24 +9,22 @@
 
 namespace {
 
-// A list box of a result page, through the messages of the window layer.
+// A list box of a result page, through the messages of the window layer. Indexes are LONGs: a
+// file list can hold more lines than a SHORT counts.
 class ListBoxSelection final : public SelectionList {
   public:
     explicit ListBoxSelection(HWND list) : list_(list) {}
 
     LONG FirstSelected() override {
-        return static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(
-            list_, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), nullptr)));
+        return static_cast<LONG>(
+            LONGFROMMR(WinSendMsg(list_, LM_QUERYSELECTION, MPFROMINDEX(LIT_FIRST), nullptr)));
     }
-    std::string ItemText(LONG index) override {
-        return WinQueryLboxItemText(list_, static_cast<SHORT>(index));
-    }
+    std::string ItemText(LONG index) override { return WinQueryLboxItemText(list_, index); }
     void Deselect(LONG index) override {
-        WinSendMsg(list_, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(index)),
-                   MPFROMSHORT(FALSE));
+        WinSendMsg(list_, LM_SELECTITEM, MPFROMINDEX(index), MPFROMSHORT(FALSE));
     }
     void Remove(LONG index) override {
-        WinSendMsg(list_, LM_DELETEITEM, MPFROMSHORT(static_cast<USHORT>(index)), nullptr);
+        WinSendMsg(list_, LM_DELETEITEM, MPFROMINDEX(index), nullptr);
     }
 
   private:

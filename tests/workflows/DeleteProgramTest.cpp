@@ -10,9 +10,12 @@
 #include <filesystem>
 
 #include "WindowCycle.h"
+#include "platform/pm/Controls.h"
+#include "platform/pm/Messages.h"
 #include "platform/prf/FaultInjection.h"
 #include "ui/Main.h"
 #include "ui/ProgramState.h"
+#include "ui/ResultPages.h"
 
 namespace {
 
@@ -159,6 +162,29 @@ TEST_F(DeleteProgramTest, APathLongerThan260BytesIsReadWholeAndDeletedExactly) {
                             "QuorinNuvel | " + CannotDelete("c:\\newapp")));
     EXPECT_FALSE(Exists(file));
     EXPECT_EQ(cycle.machine().ReadHostFile(cut), "kept");
+}
+
+TEST_F(DeleteProgramTest, ALinePastWhatAShortCountsIsDeletedAndNoOtherLine) {
+    // 70,000 lines; only the last is selected. Its index cut to 16 bits would name the line
+    // 70,000 - 65,536 = 4,464, another new file that the user keeps.
+    cycle.Command(IDM_SAVE_SYSTEM);
+    cycle.machine().WriteHostFile("C:\\NEWAPP\\FAR.TXT", "far");
+    cycle.machine().WriteHostFile("C:\\NEWAPP\\NEAR.TXT", "near");
+    cycle.Command(IDM_FIND_CHANGES);
+    const HWND list = Program().windows.filePage.list;
+    WinSendMsg(list, LM_DELETEALL, nullptr, nullptr);
+    for (LONG row = 0; row < 70000; ++row) {
+        const std::string line =
+            row == 4464 ? "neu : c:\\newapp\\near.txt" : "neu : c:\\bulk\\f" + std::to_string(row);
+        AppendListLine(list, line.c_str());
+    }
+    AppendListLine(list, "neu : c:\\newapp\\far.txt");
+    WinSendMsg(list, LM_SELECTITEM, MPFROMINDEX(70000), MPFROMSHORT(TRUE));
+    cycle.TakeBoxes();
+
+    cycle.Command(IDM_DELETE_PROGRAM);
+    EXPECT_FALSE(Exists("C:\\NEWAPP\\FAR.TXT"));
+    EXPECT_EQ(cycle.machine().ReadHostFile("C:\\NEWAPP\\NEAR.TXT"), "near");
 }
 
 TEST_F(DeleteProgramTest, ALinkToAFolderGoesAsTheLinkAndNothingBehindItIsTouched) {

@@ -80,7 +80,7 @@ int WindowCycle::Select(HWND list, const std::function<bool(const std::string&)>
     const std::vector<std::string> items = ListItems(list);
     for (std::size_t index = 0; index < items.size(); ++index) {
         if (pick(items[index])) {
-            WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(index)),
+            WinSendMsg(list, LM_SELECTITEM, MPFROMINDEX(static_cast<LONG>(index)),
                        MPFROMSHORT(TRUE));
             ++selected;
         }
