@@ -1,7 +1,7 @@
 #include "cli/RemovedEntries.h"
 
-#include "core/WorkFiles.h"
 #include "core/Notifications.h"
+#include "core/WorkFiles.h"
 #include "filesystem/RecordFiles.h"
 #include "platform/dos/Files.h"
 
