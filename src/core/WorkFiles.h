@@ -15,6 +15,12 @@ inline constexpr std::string_view kSystemProfileCopy = "OS2SSAVE.INI";
 inline constexpr std::string_view kProfileChangesFile = "DIFF.INI";  // used by its bare name
 inline constexpr std::string_view kSettingsFile = "QUORIN.INI";
 
+// The two record files in lower case: the change scan creates DIFFDATA.DAT under this name, the
+// file page opens it so, and the start-up check looks for both so. A path shown in a message
+// keeps the spelling it was opened with.
+inline constexpr std::string_view kSnapshotFileLowerCase = "dirdata.dat";
+inline constexpr std::string_view kChangesFileLowerCase = "diffdata.dat";
+
 // The program directory, a backslash and the name.
 std::string WorkFilePath(std::string_view programDirectory, std::string_view name);
 

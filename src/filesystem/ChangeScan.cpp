@@ -32,7 +32,7 @@ bool CompareWithSnapshot(const ScanJob& job) {
         return false;
     }
 
-    const std::string changesPath = WorkFilePath(job.directory, "diffdata.dat");
+    const std::string changesPath = WorkFilePath(job.directory, kChangesFileLowerCase);
     FileHandle changesFile;
     if (!changesFile.Open(changesPath, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
                           OPEN_FLAGS_SEQUENTIAL | OPEN_SHARE_DENYNONE | OPEN_ACCESS_WRITEONLY)) {

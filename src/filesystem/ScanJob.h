@@ -10,13 +10,14 @@
 
 struct ScanJob {
     HWND owner = NULLHANDLE;   // receives every notification and owns every message box
-    ULONG findAttributes = 0;  // mask of the drive walks: 4112 in quick mode, else 52
+    ULONG findAttributes = 0;  // mask of the drive walks, as FindAttributesFor gives it
     Options options;           // copy taken when the job was filled
     USHORT version = 0;        // snapshot format version from the settings file
     std::string directory;     // the program directory, without trailing backslash
 };
 
-// The find-attribute mask that the options ask for: 4112 when Quickscan is 1, else 52.
+// The find-attribute mask that the options ask for: kQuickScanMask (directories only) when
+// Quickscan is 1, else kFullScanMask (files and directories).
 ULONG FindAttributesFor(const Options& options);
 
 // Fills a job as the save and find-changes workflows do: the directory, then the format version

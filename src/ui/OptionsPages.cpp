@@ -3,6 +3,7 @@
 #include <string>
 
 #include "filesystem/DriveProbe.h"
+#include "filesystem/ScanJob.h"
 #include "platform/pm/Controls.h"
 #include "platform/pm/Messages.h"
 #include "platform/pm/Window.h"
@@ -155,7 +156,7 @@ MRESULT Options2Control(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {
     const ULONG checked = IsChecked(WinWindowFromID(window, id)) ? 1 : 0;
     if (id == IDC_QUICKSCAN) {
         program.options.Quickscan = checked;
-        program.findAttributeMask = FindAttributeMaskFor(checked);
+        program.findAttributeMask = FindAttributesFor(program.options);
     } else {
         program.options.Backup = checked;
     }

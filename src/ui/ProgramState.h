@@ -57,13 +57,6 @@ struct WindowRegistry {
     std::array<HWND, 24> driveBoxes{};
 };
 
-// The find-attribute mask: directories only in quick mode, else files and directories.
-constexpr ULONG kQuickFindAttributeMask = 4112;  // MUST_HAVE_DIRECTORY | FILE_DIRECTORY
-constexpr ULONG kFullFindAttributeMask = 52;     // FILE_ARCHIVED | FILE_DIRECTORY | FILE_SYSTEM
-constexpr ULONG FindAttributeMaskFor(ULONG quickscan) {
-    return quickscan == 1 ? kQuickFindAttributeMask : kFullFindAttributeMask;
-}
-
 struct ProgramState {
     WindowRegistry windows;
     std::string programDirectory;

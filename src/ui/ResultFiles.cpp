@@ -23,7 +23,7 @@ int OpenFileOrReport(std::string_view path, HFILE* file, ULONG* action, ULONG si
 }
 
 void LoadFileChanges() {
-    const std::string path = WorkFilePath(Program().programDirectory, "diffdata.dat");
+    const std::string path = WorkFilePath(Program().programDirectory, kChangesFileLowerCase);
     HFILE handle = 0;
     ULONG action = 0;
     if (!OpenFileOrReport(path, &handle, &action, 0, FILE_NORMAL,

@@ -1,6 +1,7 @@
 #include "ui/Startup.h"
 
 #include "core/Settings.h"
+#include "filesystem/ScanJob.h"
 #include "platform/pm/Messages.h"
 #include "platform/pm/Window.h"
 #include "ui/HelpInstance.h"
@@ -50,7 +51,7 @@ int StartQuorin() {
     CreateNotebook(windows.mainClient);
     WinShowWindow(windows.notebook, TRUE);
     CheckStartupState(windows.mainClient);
-    program.findAttributeMask = FindAttributeMaskFor(program.options.Quickscan);
+    program.findAttributeMask = FindAttributesFor(program.options);
     CreateHelp();
     return 0;
 }

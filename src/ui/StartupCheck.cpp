@@ -63,8 +63,10 @@ void ShowResultsForDeletion(HWND owner) {
 }  // namespace
 
 void CheckStartupState(HWND owner) {
-    const bool saved = WorkFilePresent(WorkFilePath(Program().programDirectory, "dirdata.dat"));
-    const bool analysed = WorkFilePresent(WorkFilePath(Program().programDirectory, "diffdata.dat"));
+    const bool saved =
+        WorkFilePresent(WorkFilePath(Program().programDirectory, kSnapshotFileLowerCase));
+    const bool analysed =
+        WorkFilePresent(WorkFilePath(Program().programDirectory, kChangesFileLowerCase));
     if (!saved) {
         Disable(Action::FindChanges, Action::DeleteProgram);
         return;
