@@ -80,6 +80,7 @@ echo "== 1. find against scan: $entries entries, CONFIG.SYS of $config_lines lin
 m1=$work/find
 make_machine "$m1"
 python3 "$repo/bench/make_tree.py" "$m1/d/tree" --entries "$entries" --seed "$seed" >&2
+mkdir -p "$work/config"
 python3 "$repo/bench/config/make_config.py" "$work/config" --lines "$config_lines" \
     --added "$added" --seed "$seed"
 write_config "$m1" "$work/config/saved.sys"
