@@ -75,14 +75,14 @@ class ListingSink final : public FolderEntrySink {
     DirectoryListing& listing_;
 };
 
-// Lists the directory that listing.path and listing.hostPath name.
+// Lists the directory that listing.path and listing.searchPath name.
 void ListNamedDirectory(DirectoryListing& listing, ULONG mask) {
     listing.mask = EndsWithOs2(listing.path) ? kSystemDirectoryMask : mask;
     listing.names.clear();
     listing.entries.clear();
 
     ListingSink sink(listing);
-    if (ListFolder(listing.hostPath, listing.mask, sink) != NO_ERROR) {
+    if (ListFolder(listing.searchPath, listing.mask, sink) != NO_ERROR) {
         listing.names.clear();
         listing.entries.clear();
         return;
@@ -97,16 +97,16 @@ void ListNamedDirectory(DirectoryListing& listing, ULONG mask) {
 
 }  // namespace
 
-void ListDirectory(DirectoryListing& listing, std::string_view path, std::string_view hostPath,
+void ListDirectory(DirectoryListing& listing, std::string_view path, std::string_view searchPath,
                    ULONG mask) {
     listing.path.assign(path);
-    listing.hostPath.assign(hostPath);
+    listing.searchPath.assign(searchPath);
     ListNamedDirectory(listing, mask);
 }
 
 void ListSubdirectory(DirectoryListing& listing, const DirectoryListing& parent,
                       const DirectoryListing::Entry& entry) {
     AssignJoined(listing.path, parent.path, parent.Name(entry));
-    AssignJoined(listing.hostPath, parent.hostPath, parent.HostName(entry));
+    AssignJoined(listing.searchPath, parent.searchPath, parent.HostName(entry));
     ListNamedDirectory(listing, parent.mask);
 }

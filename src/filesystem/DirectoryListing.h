@@ -21,10 +21,10 @@ struct DirectoryListing {
         ULONG attributes = 0;
     };
 
-    std::string path;      // the directory, lowered below the walked one
-    std::string hostPath;  // the same directory as the host spells it
-    ULONG mask = 0;        // the find-attribute mask for this directory and those below it
-    std::string names;     // all names, lowered and host-spelled, back to back
+    std::string path;        // the directory, lowered below the walked one
+    std::string searchPath;  // the same OS/2 path with each name as the host spells it
+    ULONG mask = 0;          // the find-attribute mask for this directory and those below it
+    std::string names;       // all names, lowered and host-spelled, back to back
     std::vector<Entry> entries;
 
     std::string_view Name(const Entry& entry) const {
@@ -46,7 +46,7 @@ inline bool IsWalkedInto(const DirectoryListing::Entry& entry) {
 // Lists and sorts one directory into `listing`, whose buffers are reused: a walk lists tens of
 // thousands of folders. A directory whose path ends in "\os2" is listed with mask 49, which it
 // hands down. A directory that cannot be searched gives an empty listing.
-void ListDirectory(DirectoryListing& listing, std::string_view path, std::string_view hostPath,
+void ListDirectory(DirectoryListing& listing, std::string_view path, std::string_view searchPath,
                    ULONG mask);
 
 // Lists the subdirectory `entry` of `parent` into `listing`.

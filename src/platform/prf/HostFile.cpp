@@ -1,12 +1,10 @@
 #include "platform/prf/HostFile.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <limits>
 
 #include "platform/dos/detail/HostIo.h"
@@ -82,18 +80,6 @@ std::optional<FileIdentity> WriteHostFileAtomically(const std::string& path,
         return std::nullopt;
     }
     return IdentityOf(status);
-}
-
-HostFileLock::HostFileLock(const std::string& path) {
-    const std::filesystem::path file(path);
-    const std::string lockPath = (file.parent_path() / ("." + file.filename().string() + ".lock"));
-    UniqueFd fd(open(lockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
-    while (fd && flock(fd.get(), LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            return;
-        }
-    }
-    fd_ = std::move(fd);
 }
 
 }  // namespace prf

@@ -1,6 +1,6 @@
 // The host side of profile files: reading a file with the identity that tells whether it changed
-// since, replacing it atomically and durably, and the advisory lock that makes writers in several
-// processes take turns. A symbolic link in the last component is never followed.
+// since, and replacing it atomically and durably (detail/HostFileLock.h makes writers in several
+// processes take turns). A symbolic link in the last component is never followed.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,6 @@
 #include <span>
 #include <string>
 
-#include "platform/dos/detail/UniqueFd.h"
 #include "platform/prf/ProfileContents.h"
 
 namespace prf {
@@ -45,18 +44,5 @@ FileRead ReadHostFile(const std::string& path);
 // permission is read-only: it is not replaced. Returns the new file's identity.
 std::optional<FileIdentity> WriteHostFileAtomically(const std::string& path,
                                                     std::span<const std::byte> bytes);
-
-// An exclusive flock on the hidden lock file ".NAME.lock" beside the file NAME, held for the
-// object's lifetime. The lock file stays: removing it would let two writers lock two files. Its
-// leading dot keeps it out of listings that leave out hidden files.
-class HostFileLock {
-  public:
-    explicit HostFileLock(const std::string& path);
-
-    bool Held() const { return static_cast<bool>(fd_); }
-
-  private:
-    UniqueFd fd_;
-};
 
 }  // namespace prf

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/prf/IniFormat.h"
+#include "platform/prf/detail/HostFileLock.h"
 
 namespace prf {
 namespace {
