@@ -10,6 +10,7 @@
 #      run (each run installs anew from a copy; the median of RUNS runs);
 #   3. `quorin-cli save` with both live profiles of PROFILE_MB MB, against `quorin-cli snapshot`
 #      alone, on the tree of 1 (hyperfine).
+# ONLY=find|save|delete runs one of them (find and save share their machine, so save makes it).
 # Settings: ENTRIES (500000), CONFIG_LINES (10000), APPLICATIONS (2000), ADDED (100),
 # INSTALL_FOLDERS (10000), FILES_PER_FOLDER (10), PROFILE_MB (5), RUNS (10), SEED (1),
 # BUILD (build-fs-rel in the repo).
@@ -75,6 +76,8 @@ now_ms() {
     date +%s%3N
 }
 
+only=${ONLY:-}
+if [ -z "$only" ] || [ "$only" = find ] || [ "$only" = save ]; then
 echo "== 1. find against scan: $entries entries, CONFIG.SYS of $config_lines lines," \
     "$applications applications, $added added" >&2
 m1=$work/find
@@ -101,6 +104,9 @@ scan, find = r[0]["mean"], r[1]["mean"]
 print("find %.1f ms, scan %.1f ms: find = %.2f x scan (target <= 1.2)" % (find * 1e3, scan * 1e3, find / scan))
 PY
 run_in "$m1" find | awk '/^\[/ { h = $0; next } { n[h]++ } END { for (h in n) print h, n[h] }' >&2
+fi
+
+if [ -z "$only" ] || [ "$only" = save ]; then
 
 echo "== 3. save with two profiles of $profile_mb MB against the snapshot alone" >&2
 m3=$m1
@@ -120,7 +126,9 @@ snap, save = r[0]["mean"], r[1]["mean"]
 print("save %.1f ms, snapshot %.1f ms: save = %.2f x snapshot (target <= 1.3)" % (save * 1e3, snap * 1e3, save / snap))
 PY
 rm -rf "$m1/d/tree"
+fi
 
+if [ -z "$only" ] || [ "$only" = delete ]; then
 echo "== 2. delete --yes of $install_folders folders x $files_per_folder files against rm -rf" >&2
 m2=$work/delete
 make_machine "$m2"
@@ -146,7 +154,9 @@ for run in $(seq "$runs"); do
     run_in "$m2" find >/dev/null 2>&1
     sync
     start=$(now_ms)
-    run_in "$m2" delete --yes >/dev/null 2>&1 || { echo "delete failed" >&2; exit 1; }
+    /usr/bin/time -f "delete --yes: %e s, user %U s, system %S s" -a -o "$work/cpu.txt" \
+        bash -c "cd '$m2/cwd' && OS2_DRIVES='C:=$m2/c;D:=$m2/d' OS2_BOOTDRIVE=C '$cli' delete --yes" \
+        >/dev/null 2>&1 || { echo "delete failed" >&2; exit 1; }
     quorin_ms+=($(($(now_ms) - start)))
     if [ -e "$m2/d/install" ]; then
         echo "delete left the installation behind" >&2
@@ -155,11 +165,14 @@ for run in $(seq "$runs"); do
     cp -a "$template/install" "$m2/d/install"
     sync
     start=$(now_ms)
-    rm -rf "$m2/d/install"
+    /usr/bin/time -f "rm -rf:       %e s, user %U s, system %S s" -a -o "$work/cpu.txt" \
+        rm -rf "$m2/d/install"
     rm_ms+=($(($(now_ms) - start)))
 done
 q=$(printf '%s\n' "${quorin_ms[@]}" | median)
 r=$(printf '%s\n' "${rm_ms[@]}" | median)
 echo "delete --yes runs (ms): ${quorin_ms[*]}" >&2
 echo "rm -rf runs (ms):       ${rm_ms[*]}" >&2
+cat "$work/cpu.txt" >&2
 python3 -c "print('delete --yes %.0f ms, rm -rf %.0f ms: delete = %.2f x rm -rf (target <= 1.5)' % ($q, $r, $q / $r))"
+fi
