@@ -11,7 +11,7 @@
 #include "demo/DemoMachine.h"
 #include "platform/pm/Console.h"
 #include "platform/pm/MessageBox.h"
-#include "platform/pm/Messages.h"
+#include "platform/pm/PmConnection.h"
 #include "resources/StringTable.h"
 
 namespace {
@@ -60,24 +60,21 @@ int RunCommand(const CliCommand& command, const std::vector<std::string>& argume
     RegisterProgramStrings();
     WinSetMessageBoxPresenter(StderrPresenter());
 
-    const HAB hab = WinInitialize(0);
-    const HMQ queue = hab != 0 ? WinCreateMsgQueue(hab, 0) : 0;
-    if (queue == 0) {
+    const PmConnection connection;
+    if (!connection.Connected()) {
         std::fputs("quorin-cli: the window layer cannot be started\n", stderr);
         return kFailed;
     }
     int status = kFailed;
     {
         ProgressDisplay progress(StandardErrorIsTerminal());
-        CliSession session(hab, progress);
+        CliSession session(connection.hab(), progress);
         if (!command.readsSettings || session.ReadSettings()) {
             status = command.run(session, arguments);
         }
         progress.Finish();
     }
     std::fflush(stdout);
-    WinDestroyMsgQueue(queue);
-    WinTerminate(hab);
     return status;
 }
 

@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "config/ConfigLines.h"
 #include "core/Catalogue.h"
@@ -10,75 +9,23 @@
 #include "core/FileMessage.h"
 #include "core/Notifications.h"
 #include "core/WorkFiles.h"
-#include "platform/dos/Files.h"
+#include "platform/dos/FileHandle.h"
 
 namespace {
-
-// A file of the emulated Control Program, closed when it goes out of scope.
-class DosFile {
-  public:
-    DosFile(std::string_view path, ULONG openFlag, ULONG openMode) {
-        ULONG action = 0;
-        open_ = DosOpen(path, &handle_, &action, 0, FILE_NORMAL, openFlag, openMode) == NO_ERROR;
-    }
-    ~DosFile() {
-        if (open_) {
-            DosClose(handle_);
-        }
-    }
-    DosFile(const DosFile&) = delete;
-    DosFile& operator=(const DosFile&) = delete;
-
-    bool IsOpen() const { return open_; }
-    HFILE Handle() const { return handle_; }
-
-  private:
-    HFILE handle_ = 0;
-    bool open_ = false;
-};
 
 constexpr ULONG kOpenExisting = OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS;
 constexpr ULONG kReadExclusive = OPEN_ACCESS_READONLY | OPEN_SHARE_DENYREADWRITE;
 
-// The whole file in one buffer of its size; nothing when it cannot be read.
-std::optional<std::vector<char>> ReadWholeFile(const DosFile& file) {
-    ULONG size = 0;
-    ULONG start = 0;
-    if (DosSetFilePtr(file.Handle(), 0, FILE_END, &size) != NO_ERROR ||
-        DosSetFilePtr(file.Handle(), 0, FILE_BEGIN, &start) != NO_ERROR) {
+// Opens and reads one source file; shows the file message naming it when that fails.
+std::optional<std::string> ReadSource(std::string_view path, HWND notifyWindow) {
+    FileHandle file;
+    std::string bytes;
+    if (!file.Open(path, kOpenExisting, kReadExclusive) ||
+        ReadToEnd(file.get(), bytes) != NO_ERROR) {
+        ShowFileMessage(FileMessageFamily::Worker, notifyWindow, IDS_CANNOT_OPEN, path);
         return std::nullopt;
     }
-    std::vector<char> bytes(size);
-    ULONG total = 0;
-    while (total < size) {
-        ULONG actual = 0;
-        if (DosRead(file.Handle(), bytes.data() + total, size - total, &actual) != NO_ERROR) {
-            return std::nullopt;
-        }
-        if (actual == 0) {
-            break;  // the file shrank since its size was taken
-        }
-        total += actual;
-    }
-    bytes.resize(total);
     return bytes;
-}
-
-// Opens and reads one source file; shows the file message naming it when that fails.
-std::optional<std::vector<char>> ReadSource(std::string_view path, HWND notifyWindow) {
-    const DosFile file(path, kOpenExisting, kReadExclusive);
-    std::optional<std::vector<char>> bytes;
-    if (file.IsOpen()) {
-        bytes = ReadWholeFile(file);
-    }
-    if (!bytes) {
-        ShowFileMessage(FileMessageFamily::Worker, notifyWindow, IDS_CANNOT_OPEN, path);
-    }
-    return bytes;
-}
-
-std::string_view View(const std::vector<char>& bytes) {
-    return {bytes.data(), bytes.size()};
 }
 
 // The multiset difference current - saved of two sorted lists, in order. Each line is sent to
@@ -105,15 +52,16 @@ int Compare(std::string_view currentPath, std::string_view savedPath,
             std::string_view programDirectory, HWND notifyWindow) {
     // Created empty before anything is read, so a failed comparison leaves an empty result. When
     // it cannot be created the lines are still shown.
-    const DosFile result(WorkFilePath(programDirectory, kConfigChangesFile),
-                         OPEN_ACTION_REPLACE_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW,
-                         OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYREADWRITE);
+    FileHandle result;
+    const bool created = result.Open(WorkFilePath(programDirectory, kConfigChangesFile),
+                                     OPEN_ACTION_REPLACE_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW,
+                                     OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYREADWRITE);
 
-    const std::optional<std::vector<char>> currentBytes = ReadSource(currentPath, notifyWindow);
+    const std::optional<std::string> currentBytes = ReadSource(currentPath, notifyWindow);
     if (!currentBytes) {
         return 0;
     }
-    const std::optional<std::vector<char>> savedBytes = ReadSource(savedPath, notifyWindow);
+    const std::optional<std::string> savedBytes = ReadSource(savedPath, notifyWindow);
     if (!savedBytes) {
         return 0;
     }
@@ -122,15 +70,15 @@ int Compare(std::string_view currentPath, std::string_view savedPath,
         return 1;
     }
 
-    LineList current = SplitLines(View(*currentBytes));
-    LineList saved = SplitLines(View(*savedBytes));
+    LineList current = SplitLines(*currentBytes);
+    LineList saved = SplitLines(*savedBytes);
     SortLines(current);
     SortLines(saved);
     const std::string stored = ReportAddedLines(current, saved, notifyWindow);
 
-    if (result.IsOpen() && !stored.empty()) {
+    if (created && !stored.empty()) {
         ULONG written = 0;
-        DosWrite(result.Handle(), stored.data(), static_cast<ULONG>(stored.size()), &written);
+        DosWrite(result.get(), stored.data(), static_cast<ULONG>(stored.size()), &written);
     }
     return 1;
 }

@@ -7,7 +7,7 @@
 #include "core/WorkFiles.h"
 #include "platform/pm/MessageBox.h"
 #include "platform/pm/Messages.h"
-#include "platform/prf/Profile.h"
+#include "platform/prf/ProfileHandle.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ std::string SettingsPath(std::string_view programDirectory) {
 }  // namespace
 
 std::optional<std::string> ReadProgramDirectory(HWND owner) {
-    const HINI hini =
-        PrfOpenProfile(WinQueryAnchorBlock(owner), std::string(kSettingsFile).c_str());
+    ProfileHandle profile(WinQueryAnchorBlock(owner), std::string(kSettingsFile));
+    const HINI hini = profile.get();
     if (hini == 0) {
         ReportProgramDirectoryError(
             owner,
@@ -59,14 +59,13 @@ std::optional<std::string> ReadProgramDirectory(HWND owner) {
         PrfQueryProfileString(hini, "Path", "programPath", "Fehler", directory.data(),
                               static_cast<ULONG>(directory.size()));
     if (copied == 0) {
-        PrfCloseProfile(hini);
         ReportProgramDirectoryError(
             owner,
             "Fehler beim Lesen der Ini-Datei.\nDas Programm kann nicht fortgesetzt werden !");
         return std::nullopt;
     }
     directory.resize(directory.find('\0'));
-    if (!PrfCloseProfile(hini)) {
+    if (!profile.Close()) {
         ReportProgramDirectoryError(
             owner,
             "Fehler beim Schließen der OS2.INI.\nDas Programm kann nicht fortgesetzt werden !");
@@ -76,8 +75,8 @@ std::optional<std::string> ReadProgramDirectory(HWND owner) {
 }
 
 Options& LoadOptions(HWND owner, Options& options, std::string_view programDirectory) {
-    const HINI hini =
-        PrfOpenProfile(WinQueryAnchorBlock(owner), SettingsPath(programDirectory).c_str());
+    const ProfileHandle profile(WinQueryAnchorBlock(owner), SettingsPath(programDirectory));
+    const HINI hini = profile.get();
     if (hini == 0) {
         ReportOptionsError(owner, options, OptionsErrorKind::Load);
         return options;
@@ -86,19 +85,17 @@ Options& LoadOptions(HWND owner, Options& options, std::string_view programDirec
     ULONG size = sizeof(ULONG);
     for (const StoredOption& option : kStoredOptions) {
         if (!PrfQueryProfileData(hini, kOptionsApp, option.key, &(options.*option.field), &size)) {
-            PrfCloseProfile(hini);
             ReportOptionsError(owner, options, OptionsErrorKind::Load);
             return options;
         }
     }
-    PrfCloseProfile(hini);
     return options;
 }
 
 int SaveOptions(HWND owner, const Options& options, std::string_view programDirectory) {
     Options unchanged = options;  // a save error changes no option
-    const HINI hini =
-        PrfOpenProfile(WinQueryAnchorBlock(owner), SettingsPath(programDirectory).c_str());
+    const ProfileHandle profile(WinQueryAnchorBlock(owner), SettingsPath(programDirectory));
+    const HINI hini = profile.get();
     if (hini == 0) {
         ReportOptionsError(owner, unchanged, OptionsErrorKind::Save);
         return 0;
@@ -106,12 +103,10 @@ int SaveOptions(HWND owner, const Options& options, std::string_view programDire
     for (const StoredOption& option : kStoredOptions) {
         const ULONG value = options.*option.field;
         if (!PrfWriteProfileData(hini, kOptionsApp, option.key, &value, sizeof value)) {
-            PrfCloseProfile(hini);
             ReportOptionsError(owner, unchanged, OptionsErrorKind::Save);
             return 0;
         }
     }
-    PrfCloseProfile(hini);
     return 1;
 }
 
@@ -135,14 +130,12 @@ Options& ResetOptions(Options& options) {
 }
 
 USHORT ReadFormatVersion(HWND owner, std::string_view programDirectory) {
-    const HINI hini =
-        PrfOpenProfile(WinQueryAnchorBlock(owner), SettingsPath(programDirectory).c_str());
-    if (hini == 0) {
+    const ProfileHandle profile(WinQueryAnchorBlock(owner), SettingsPath(programDirectory));
+    if (profile.get() == 0) {
         return 0;
     }
     USHORT version = 0;
     ULONG size = sizeof version;
-    const BOOL read = PrfQueryProfileData(hini, "Program", "Version", &version, &size);
-    PrfCloseProfile(hini);
+    const BOOL read = PrfQueryProfileData(profile.get(), "Program", "Version", &version, &size);
     return read ? version : 0;
 }

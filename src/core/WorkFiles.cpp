@@ -1,6 +1,6 @@
 #include "core/WorkFiles.h"
 
-#include "platform/dos/ClosingFile.h"
+#include "platform/dos/FileHandle.h"
 #include "platform/dos/Machine.h"
 
 std::string WorkFilePath(std::string_view programDirectory, std::string_view name) {
@@ -19,13 +19,7 @@ std::string BootConfigSysPath() {
 }
 
 bool WorkFilePresent(std::string_view path) {
-    HFILE handle = 0;
-    ULONG action = 0;
-    if (DosOpen(path, &handle, &action, 0, FILE_NORMAL,
-                OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
-                OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY) != NO_ERROR) {
-        return false;
-    }
-    const ClosingFile file(handle);
-    return true;
+    FileHandle file;
+    return file.Open(path, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                     OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY);
 }

@@ -7,10 +7,10 @@
 #include "core/WorkFiles.h"
 #include "filesystem/ChangeMerge.h"
 #include "filesystem/DriveSelection.h"
-#include "filesystem/FileHandle.h"
 #include "filesystem/RecordFiles.h"
 #include "filesystem/SnapshotHeader.h"
 #include "filesystem/WorkerConnection.h"
+#include "platform/dos/FileHandle.h"
 #include "platform/pm/Messages.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "filesystem/DriveProbe.h"
 
-#include "platform/dos/Files.h"
+#include "platform/dos/FileHandle.h"
 #include "platform/dos/Machine.h"
 
 int IsScannableDrive(ULONG drive, std::string* fileSystemName) {
@@ -19,17 +19,16 @@ int IsScannableDrive(ULONG drive, std::string* fileSystemName) {
     }
 
     // Opening the drive as a volume fails when it holds no medium.
-    HFILE volume = 0;
-    ULONG action = 0;
+    FileHandle volume;
     DosError(FERR_DISABLEHARDERR);
-    const APIRET opened = DosOpen(
-        device, &volume, &action, 0, 0, OPEN_ACTION_OPEN_IF_EXISTS,
+    const bool opened = volume.Open(
+        device, OPEN_ACTION_OPEN_IF_EXISTS,
         OPEN_FLAGS_DASD | OPEN_FLAGS_FAIL_ON_ERROR | OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY);
     DosError(FERR_ENABLEHARDERR);
-    if (opened != NO_ERROR) {
+    if (!opened) {
         return 0;
     }
-    DosClose(volume);
+    volume.Close();
 
     return (attached.szFSDName == "HPFS" || attached.szFSDName == "FAT") ? 1 : 0;
 }

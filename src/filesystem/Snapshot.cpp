@@ -9,10 +9,10 @@
 #include "core/Notifications.h"
 #include "core/WorkFiles.h"
 #include "filesystem/DriveSelection.h"
-#include "filesystem/FileHandle.h"
 #include "filesystem/RecordFiles.h"
 #include "filesystem/SnapshotHeader.h"
 #include "filesystem/WorkerConnection.h"
+#include "platform/dos/FileHandle.h"
 #include "platform/pm/Messages.h"
 
 namespace {

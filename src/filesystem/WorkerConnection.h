@@ -3,16 +3,12 @@
 // process at once with exit code 1.
 #pragma once
 
-#include "platform/pm/Types.h"
+#include "platform/pm/PmConnection.h"
 
 class WorkerConnection {
   public:
     WorkerConnection();
-    WorkerConnection(const WorkerConnection&) = delete;
-    WorkerConnection& operator=(const WorkerConnection&) = delete;
-    ~WorkerConnection();
 
   private:
-    HAB hab_ = 0;
-    HMQ queue_ = 0;
+    PmConnection connection_;
 };

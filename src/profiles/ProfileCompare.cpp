@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/WorkFiles.h"
+#include "platform/prf/ProfileHandle.h"
 #include "profiles/NameList.h"
 #include "profiles/ProfileTransfer.h"
 
@@ -40,8 +41,8 @@ bool StoreAddedApplications(HAB hab, const std::string& savedPath, HINI changes)
         return false;
     }
 
-    const OpenedProfile saved(hab, savedPath);
-    if (saved.Handle() == 0) {
+    const ProfileHandle saved(hab, savedPath);
+    if (saved.get() == 0) {
         ShowProfileMessage(kOpenFailed);
         return false;
     }
@@ -53,7 +54,7 @@ bool StoreAddedApplications(HAB hab, const std::string& savedPath, HINI changes)
             return false;
         }
         ULONG savedSize = 0;
-        if (!PrfQueryProfileSize(saved.Handle(), application.c_str(), nullptr, &savedSize)) {
+        if (!PrfQueryProfileSize(saved.get(), application.c_str(), nullptr, &savedSize)) {
             ShowProfileMessage(kReadFailed);
             return false;
         }
@@ -76,7 +77,7 @@ bool StoreAddedApplications(HAB hab, const std::string& savedPath, HINI changes)
 
 void CompareUserProfile(HAB hab, const std::string& savedPath) {
     // A failed open is not reported here: the first store into the 0 handle fails and says so.
-    const OpenedProfile changes(hab, std::string(kProfileChangesFile));
+    const ProfileHandle changes(hab, std::string(kProfileChangesFile));
     ReportingOutOfMemory(kCompareFailed,
-                         [&] { return StoreAddedApplications(hab, savedPath, changes.Handle()); });
+                         [&] { return StoreAddedApplications(hab, savedPath, changes.get()); });
 }

@@ -2,6 +2,7 @@
 
 #include "core/FatalError.h"
 #include "platform/pm/Messages.h"
+#include "platform/prf/ProfileHandle.h"
 #include "profiles/NameList.h"
 #include "profiles/ProfileTransfer.h"
 
@@ -23,8 +24,8 @@ void CopyApplications(const ProfileCopyJob& job) {
         return;
     }
 
-    const OpenedProfile target(hab, job.targetPath);
-    if (target.Handle() == 0) {
+    const ProfileHandle target(hab, job.targetPath);
+    if (target.get() == 0) {
         ShowProfileMessage(kReadFromAProfileFailed);
         return;
     }
@@ -36,7 +37,7 @@ void CopyApplications(const ProfileCopyJob& job) {
             ShowProfileMessage(kCopyFailed);
             return;
         }
-        if (!CopyApplicationValues(job.sourceProfile, target.Handle(), application, keys.names,
+        if (!CopyApplicationValues(job.sourceProfile, target.get(), application, keys.names,
                                    messages)) {
             return;
         }

@@ -6,15 +6,6 @@
 #include "platform/pm/MessageBox.h"
 #include "profiles/NameList.h"
 
-OpenedProfile::OpenedProfile(HAB hab, const std::string& fileName)
-    : handle_(PrfOpenProfile(hab, fileName.c_str())) {}
-
-OpenedProfile::~OpenedProfile() {
-    if (handle_ != 0) {
-        PrfCloseProfile(handle_);
-    }
-}
-
 void ShowProfileMessage(std::string_view text) {
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text, "Quorin Kelno", 0, MB_OK | MB_ERROR);
 }

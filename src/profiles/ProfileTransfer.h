@@ -1,5 +1,5 @@
-// What profile copy and profile comparison share: a profile handle that closes itself, their
-// error box, and the copy of an application's values from one profile into another.
+// What profile copy and profile comparison share: their error box, and the copy of an
+// application's values from one profile into another.
 #pragma once
 
 #include <string>
@@ -7,21 +7,6 @@
 #include <vector>
 
 #include "platform/prf/Profile.h"
-
-// A profile opened with PrfOpenProfile (a missing file is created); closing it writes what was
-// stored, on every path. The handle is 0 when the open failed.
-class OpenedProfile {
-  public:
-    OpenedProfile(HAB hab, const std::string& fileName);
-    ~OpenedProfile();
-    OpenedProfile(const OpenedProfile&) = delete;
-    OpenedProfile& operator=(const OpenedProfile&) = delete;
-
-    HINI Handle() const { return handle_; }
-
-  private:
-    HINI handle_ = 0;
-};
 
 // The error box of the profile workers: parent and owner the desktop, "Quorin Kelno", MB_OK |
 // MB_ERROR.

@@ -5,7 +5,7 @@
 
 #include "platform/pm/Controls.h"
 #include "platform/pm/Messages.h"
-#include "platform/prf/Profile.h"
+#include "platform/prf/ProfileHandle.h"
 #include "profiles/NameList.h"
 #include "profiles/ProfileTransfer.h"
 
@@ -41,8 +41,8 @@ void InsertItem(HWND list, LONG position, const std::string& text) {
 }  // namespace
 
 ProfileTree LoadProfileTree(HAB anchorBlock, std::string_view fileName) {
-    const OpenedProfile profile(anchorBlock, std::string(fileName));
-    const NameList apps = ReadNameList(profile.Handle(), nullptr);
+    const ProfileHandle profile(anchorBlock, std::string(fileName));
+    const NameList apps = ReadNameList(profile.get(), nullptr);
     if (apps.status != NameListStatus::Read) {
         ShowProfileMessage(kCannotOpenProfileChanges);
         return {};
@@ -50,8 +50,8 @@ ProfileTree LoadProfileTree(HAB anchorBlock, std::string_view fileName) {
     ProfileTree tree;
     for (const std::string& appName : apps.names) {
         ProfileApp& app = tree.emplace_back(ProfileApp{appName, {}});
-        for (const std::string& keyName : ReadNameList(profile.Handle(), appName.c_str()).names) {
-            app.keys.push_back({keyName, ReadValue(profile.Handle(), appName, keyName)});
+        for (const std::string& keyName : ReadNameList(profile.get(), appName.c_str()).names) {
+            app.keys.push_back({keyName, ReadValue(profile.get(), appName, keyName)});
         }
     }
     return tree;
@@ -106,6 +106,6 @@ void ShowProfileValue(HWND valueList, std::string_view value) {
 
 std::string LoadProfileValue(HAB anchorBlock, std::string_view fileName, const std::string& app,
                              const std::string& key) {
-    const OpenedProfile profile(anchorBlock, std::string(fileName));
-    return ReadValue(profile.Handle(), app, key);
+    const ProfileHandle profile(anchorBlock, std::string(fileName));
+    return ReadValue(profile.get(), app, key);
 }

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "core/Settings.h"
 #include "platform/pm/Paint.h"
+#include "platform/pm/PmConnection.h"
 #include "platform/pm/Types.h"
 
 // A result page made on demand: whether it exists, its notebook page id and its list.
@@ -58,6 +60,9 @@ struct WindowRegistry {
 };
 
 struct ProgramState {
+    // The main thread's anchor block and queue (windows.anchorBlock, windows.messageQueue), held
+    // from start-up to shutdown.
+    std::unique_ptr<PmConnection> connection;
     WindowRegistry windows;
     std::string programDirectory;
     Options options;

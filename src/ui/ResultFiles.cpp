@@ -8,7 +8,7 @@
 #include "core/ChangeRecords.h"
 #include "core/FileMessage.h"
 #include "core/WorkFiles.h"
-#include "platform/dos/ClosingFile.h"
+#include "platform/dos/FileHandle.h"
 #include "ui/ProgramState.h"
 #include "ui/ResultPages.h"
 
@@ -31,8 +31,9 @@ void LoadFileChanges() {
                           OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY)) {
         return;
     }
-    const ClosingFile file(handle);
-    const std::string data = ReadToEnd(file.get());
+    const FileHandle file(handle);
+    std::string data;
+    ReadToEnd(file.get(), data);  // after a read error, what was read before it
     const HWND list = Program().windows.filePage.list;
     for (const std::string& line : ChangeLines(data)) {
         AppendListLine(list, line.c_str());
@@ -42,18 +43,14 @@ void LoadFileChanges() {
 void LoadConfigChanges() {
     EnsureConfigPage();
     const std::string path = WorkFilePath(Program().programDirectory, kConfigChangesFile);
-    HFILE handle = 0;
-    ULONG action = 0;
-    if (DosOpen(path, &handle, &action, 0, FILE_NORMAL,
-                OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
-                OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY) != NO_ERROR) {
+    FileHandle file;
+    if (!file.Open(path, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                   OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY)) {
         return;
     }
     std::string data;
-    {
-        const ClosingFile file(handle);
-        data = ReadToEnd(file.get());
-    }
+    ReadToEnd(file.get(), data);  // after a read error, what was read before it
+    file.Close();
     const HWND list = Program().windows.configPage.list;
     std::string_view rest = data;
     while (!rest.empty()) {

@@ -1,5 +1,7 @@
 #include "ui/Startup.h"
 
+#include <memory>
+
 #include "core/Settings.h"
 #include "filesystem/ScanJob.h"
 #include "platform/pm/Messages.h"
@@ -22,23 +24,20 @@ static_assert(kFrameFlags == 18495);
 int StartQuorin() {
     ProgramState& program = Program();
     WindowRegistry& windows = program.windows;
-    windows.anchorBlock = WinInitialize(0);
-    if (windows.anchorBlock == 0) {
+    auto connection = std::make_unique<PmConnection>();
+    if (!connection->Connected()) {
         return 1;
     }
-    windows.messageQueue = WinCreateMsgQueue(windows.anchorBlock, 0);
-    if (windows.messageQueue == 0) {
-        WinTerminate(windows.anchorBlock);
-        return 1;
-    }
+    windows.anchorBlock = connection->hab();
+    windows.messageQueue = connection->queue();
+    program.connection = std::move(connection);
     WinRegisterClass(windows.anchorBlock, kMainWindowClass, ClientWndProc, CS_SYNCPAINT, 0);
     ULONG frameFlags = kFrameFlags;
     windows.mainFrame =
         WinCreateStdWindow(HWND_DESKTOP, 0, &frameFlags, kMainWindowClass, "Quorin Nuvel 0.99", 0,
                            0, ID_MAIN_WINDOW, &windows.mainClient);
     if (windows.mainFrame == NULLHANDLE) {
-        WinDestroyMsgQueue(windows.messageQueue);
-        WinTerminate(windows.anchorBlock);
+        program.connection.reset();
         return 1;
     }
     WinSetWindowPos(windows.mainFrame, HWND_TOP, 100, 100, 500, 350,
@@ -70,8 +69,7 @@ int ShutDownQuorin() {
     DestroyHelp();
     const WindowRegistry windows = program.windows;
     WinDestroyWindow(windows.mainFrame);
-    WinDestroyMsgQueue(windows.messageQueue);
-    WinTerminate(windows.anchorBlock);
+    program.connection.reset();
     program.windows = {};  // every handle is gone now
     return 0;
 }

@@ -6,7 +6,7 @@
 #include "core/ChangeRecords.h"
 #include "core/WorkFiles.h"
 #include "filesystem/ScanJob.h"
-#include "platform/dos/ClosingFile.h"
+#include "platform/dos/FileHandle.h"
 #include "platform/dos/Paths.h"
 #include "platform/pm/Controls.h"
 #include "platform/prf/ProfileStore.h"
@@ -80,15 +80,15 @@ void CliSurface::FillProfilePage(HAB, std::string_view fileName) {
 }
 
 bool ReadChangeLines(const std::string& programDirectory, std::vector<std::string>& lines) {
-    HFILE handle = 0;
-    ULONG action = 0;
-    if (DosOpen(WorkFilePath(programDirectory, kChangesFile), &handle, &action, 0, FILE_NORMAL,
-                OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
-                OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, nullptr) != NO_ERROR) {
+    FileHandle file;
+    if (!file.Open(WorkFilePath(programDirectory, kChangesFile),
+                   OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                   OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY)) {
         return false;
     }
-    const ClosingFile file(handle);
-    lines = ChangeLines(ReadToEnd(file.get()));
+    std::string data;
+    ReadToEnd(file.get(), data);  // after a read error, what was read before it
+    lines = ChangeLines(data);
     return true;
 }
 

@@ -12,11 +12,11 @@
 #include "cli/ProgressDisplay.h"
 #include "core/WorkFiles.h"
 #include "demo/DemoMachine.h"
+#include "platform/dos/FileHandle.h"
 #include "platform/dos/FileOps.h"
-#include "platform/dos/Files.h"
 #include "platform/dos/Paths.h"
-#include "platform/dos/Search.h"
-#include "platform/prf/Profile.h"
+#include "platform/dos/SearchHandle.h"
+#include "platform/prf/ProfileHandle.h"
 
 namespace {
 
@@ -92,19 +92,13 @@ bool CurrentProgramPath(std::string& programPath, std::string& error) {
 
 // True when the current folder holds nothing but hidden entries.
 bool CurrentFolderIsEmpty() {
-    HDIR search = HDIR_CREATE;
+    SearchHandle search;
     FILEFINDBUF3 found;
-    ULONG count = 1;
     bool empty = true;
-    APIRET result =
-        DosFindFirst("*", &search, FILE_DIRECTORY | FILE_SYSTEM, &found, &count, FIL_STANDARD);
+    APIRET result = search.First("*", FILE_DIRECTORY | FILE_SYSTEM, found);
     while (result == NO_ERROR && empty) {
         empty = found.achName == "." || found.achName == "..";
-        count = 1;
-        result = DosFindNext(search, &found, &count);
-    }
-    if (search != HDIR_CREATE) {
-        DosFindClose(search);
+        result = search.Next(found);
     }
     return empty;
 }
@@ -120,23 +114,22 @@ std::optional<std::string> ReadHelpFile(const std::string& hostPath) {
 }
 
 bool WriteHelpFile(const std::string& bytes) {
-    HFILE file = 0;
-    ULONG action = 0;
-    if (DosOpen(kHelpFile, &file, &action, 0, FILE_NORMAL,
-                OPEN_ACTION_FAIL_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW,
-                OPEN_SHARE_DENYREADWRITE | OPEN_ACCESS_WRITEONLY) != NO_ERROR) {
+    FileHandle file;
+    if (!file.Open(kHelpFile, OPEN_ACTION_FAIL_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW,
+                   OPEN_SHARE_DENYREADWRITE | OPEN_ACCESS_WRITEONLY)) {
         return false;
     }
     ULONG written = 0;
-    const bool complete =
-        DosWrite(file, bytes.data(), static_cast<ULONG>(bytes.size()), &written) == NO_ERROR &&
-        written == bytes.size();
-    return DosClose(file) == NO_ERROR && complete;
+    const bool complete = DosWrite(file.get(), bytes.data(), static_cast<ULONG>(bytes.size()),
+                                   &written) == NO_ERROR &&
+                          written == bytes.size();
+    return file.Close() == NO_ERROR && complete;
 }
 
 // "Path" and "Program" of the settings file; the options follow through SaveOptions.
 bool WriteProgramKeys(HAB hab, const std::string& programPath) {
-    const HINI settings = PrfOpenProfile(hab, std::string(kSettingsFile).c_str());
+    ProfileHandle profile(hab, std::string(kSettingsFile));
+    const HINI settings = profile.get();
     if (settings == 0) {
         return false;
     }
@@ -145,7 +138,7 @@ bool WriteProgramKeys(HAB hab, const std::string& programPath) {
         PrfWriteProfileData(settings, "Path", "programPath", programPath.c_str(),
                             static_cast<ULONG>(programPath.size() + 1)) &&
         PrfWriteProfileData(settings, "Program", "Version", versionBytes, sizeof versionBytes);
-    return PrfCloseProfile(settings) && written;
+    return profile.Close() && written;
 }
 
 std::string DriveList(ULONG driveMap) {

@@ -3,8 +3,8 @@
 #include "cli/ProgressDisplay.h"
 #include "core/WorkFiles.h"
 #include "demo/DemoMachine.h"
+#include "platform/dos/FileHandle.h"
 #include "platform/dos/FileOps.h"
-#include "platform/dos/Files.h"
 #include "platform/dos/Machine.h"
 #include "platform/dos/Paths.h"
 
@@ -18,15 +18,10 @@ bool IsFolder(std::string_view os2Path) {
 
 // A drive has its medium when its host folder exists (the volume open of the drive probe).
 bool HasMedium(char letter) {
-    HFILE volume = 0;
-    ULONG action = 0;
-    if (DosOpen(std::string(1, letter) + ":", &volume, &action, 0, 0, OPEN_ACTION_OPEN_IF_EXISTS,
-                OPEN_FLAGS_DASD | OPEN_FLAGS_FAIL_ON_ERROR | OPEN_SHARE_DENYNONE |
-                    OPEN_ACCESS_READONLY) != NO_ERROR) {
-        return false;
-    }
-    DosClose(volume);
-    return true;
+    FileHandle volume;
+    return volume.Open(
+        std::string(1, letter) + ":", OPEN_ACTION_OPEN_IF_EXISTS,
+        OPEN_FLAGS_DASD | OPEN_FLAGS_FAIL_ON_ERROR | OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY);
 }
 
 }  // namespace

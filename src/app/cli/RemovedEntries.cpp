@@ -3,18 +3,16 @@
 #include "core/Notifications.h"
 #include "core/WorkFiles.h"
 #include "filesystem/RecordFiles.h"
-#include "platform/dos/Files.h"
+#include "platform/dos/FileHandle.h"
 
 std::optional<std::size_t> PrintRemovedEntries(CliSession& session,
                                                const std::string& changesFile) {
-    HFILE handle = 0;
-    ULONG action = 0;
-    if (DosOpen(changesFile, &handle, &action, 0, FILE_NORMAL,
-                OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
-                OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY) != NO_ERROR) {
+    FileHandle file;
+    if (!file.Open(changesFile, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                   OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY)) {
         return std::nullopt;
     }
-    SnapshotRecordReader changes(handle);
+    SnapshotRecordReader changes(file.get());
     std::size_t removed = 0;
     SnapshotRecordReader::Result result;
     while ((result = changes.NextChange()) == SnapshotRecordReader::Result::Record) {
@@ -23,6 +21,5 @@ std::optional<std::size_t> PrintRemovedEntries(CliSession& session,
             ++removed;
         }
     }
-    DosClose(handle);
     return result == SnapshotRecordReader::Result::End ? std::optional(removed) : std::nullopt;
 }

@@ -1,0 +1,38 @@
+#include "platform/dos/FileHandle.h"
+
+bool FileHandle::Open(std::string_view name, ULONG openFlag, ULONG openMode) {
+    Close();
+    HFILE handle = 0;
+    ULONG action = 0;
+    if (DosOpen(name, &handle, &action, 0, FILE_NORMAL, openFlag, openMode) != NO_ERROR) {
+        return false;
+    }
+    handle_ = handle;
+    return true;
+}
+
+APIRET FileHandle::Close() {
+    if (!handle_) {
+        return NO_ERROR;
+    }
+    const APIRET result = DosClose(*handle_);
+    handle_.reset();
+    return result;
+}
+
+APIRET ReadToEnd(HFILE file, std::string& bytes) {
+    bytes.clear();
+    std::string block(64 * 1024, '\0');
+    for (;;) {
+        ULONG actual = 0;
+        if (const APIRET error =
+                DosRead(file, block.data(), static_cast<ULONG>(block.size()), &actual);
+            error != NO_ERROR) {
+            return error;
+        }
+        if (actual == 0) {
+            return NO_ERROR;
+        }
+        bytes.append(block, 0, actual);
+    }
+}
