@@ -40,7 +40,8 @@ void PrintUsage(std::FILE* out, const std::vector<CliCommand>& commands) {
     usage +=
         "\n"
         "Results go to standard output; progress and every message box (\"caption: text\") go to\n"
-        "standard error. Exit status: 0 when the step completed, 1 when it stopped on an error,\n"
+        "standard error. Control characters in printed names appear as \\xHH (hex).\n"
+        "Exit status: 0 when the step completed, 1 when it stopped on an error,\n"
         "2 for a usage error.\n";
     std::fputs(usage.c_str(), out);
 }

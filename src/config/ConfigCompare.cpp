@@ -48,15 +48,9 @@ std::string ReportAddedLines(const LineList& current, const LineList& saved, HWN
     return stored;
 }
 
-int Compare(std::string_view currentPath, std::string_view savedPath,
-            std::string_view programDirectory, HWND notifyWindow) {
-    // Created empty before anything is read, so a failed comparison leaves an empty result. When
-    // it cannot be created the lines are still shown.
-    FileHandle result;
-    const bool created = result.Open(WorkFilePath(programDirectory, kConfigChangesFile),
-                                     OPEN_ACTION_REPLACE_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW,
-                                     OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYREADWRITE);
-
+// The comparison proper; `stored` collects the lines for CONFIG.DIF.
+int Compare(std::string_view currentPath, std::string_view savedPath, HWND notifyWindow,
+            std::string& stored) {
     const std::optional<std::string> currentBytes = ReadSource(currentPath, notifyWindow);
     if (!currentBytes) {
         return 0;
@@ -74,22 +68,38 @@ int Compare(std::string_view currentPath, std::string_view savedPath,
     LineList saved = SplitLines(*savedBytes);
     SortLines(current);
     SortLines(saved);
-    const std::string stored = ReportAddedLines(current, saved, notifyWindow);
-
-    if (created && !stored.empty()) {
-        ULONG written = 0;
-        DosWrite(result.get(), stored.data(), static_cast<ULONG>(stored.size()), &written);
-    }
+    stored = ReportAddedLines(current, saved, notifyWindow);
     return 1;
+}
+
+// Writes the new CONFIG.DIF whole: it replaces the old one only when complete.
+bool Store(FileHandle& result, const std::string& stored) {
+    ULONG written = 0;
+    return result.get() != 0 &&
+           (stored.empty() || (DosWrite(result.get(), stored.data(),
+                                        static_cast<ULONG>(stored.size()), &written) == NO_ERROR &&
+                               written == stored.size())) &&
+           result.Commit();
 }
 
 }  // namespace
 
+ConfigComparison CompareConfigSysStoring(std::string_view currentPath, std::string_view savedPath,
+                                         std::string_view programDirectory, HWND notifyWindow) {
+    // Made before anything is read, so a failed comparison leaves an empty result. When it
+    // cannot be made the lines are still shown.
+    FileHandle result;
+    result.OpenReplacement(WorkFilePath(programDirectory, kConfigChangesFile));
+    ConfigComparison comparison;
+    RunUntilOutOfMemory(notifyWindow, [&] {
+        std::string stored;
+        comparison.result = Compare(currentPath, savedPath, notifyWindow, stored);
+        comparison.stored = Store(result, stored);
+    });
+    return comparison;
+}
+
 int CompareConfigSys(std::string_view currentPath, std::string_view savedPath,
                      std::string_view programDirectory, HWND notifyWindow) {
-    int comparisonResult = 0;
-    RunUntilOutOfMemory(notifyWindow, [&] {
-        comparisonResult = Compare(currentPath, savedPath, programDirectory, notifyWindow);
-    });
-    return comparisonResult;
+    return CompareConfigSysStoring(currentPath, savedPath, programDirectory, notifyWindow).result;
 }

@@ -1,22 +1,9 @@
 #include "filesystem/ChangeMerge.h"
 
-#include <algorithm>
-
 #include "core/Catalogue.h"
 #include "core/FileMessage.h"
 #include "core/Notifications.h"
 #include "core/WorkFiles.h"
-
-bool WalkOrderLess(std::string_view a, std::string_view b) {
-    const auto [left, right] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    if (left == a.end() || right == b.end()) {
-        return left == a.end() && right != b.end();
-    }
-    const auto rank = [](char c) {
-        return c == '\\' ? 0 : static_cast<int>(static_cast<unsigned char>(c)) + 1;
-    };
-    return rank(*left) < rank(*right);
-}
 
 ChangeMerge::ChangeMerge(const ScanJob& job, SnapshotRecordReader& snapshot, RecordWriter& changes)
     : job_(job), snapshot_(snapshot), changes_(changes) {}
@@ -39,8 +26,12 @@ bool ChangeMerge::ReadSnapshotRecord() {
     return false;
 }
 
+// The program directory itself and what lies below it; not a sibling whose name merely begins
+// with it (c:\quorin2), where a program may have been installed.
 bool ChangeMerge::InProgramDirectory(std::string_view path) const {
-    return path.substr(0, job_.directory.size()) == job_.directory;
+    const std::string_view directory = job_.directory;
+    return path.starts_with(directory) &&
+           (path.size() == directory.size() || path[directory.size()] == '\\');
 }
 
 // Once the snapshot has ended, every walked entry that remains is new.

@@ -1,8 +1,9 @@
 // The comparison of the change scan: one pass that merges each drive's walk with the records of
 // the snapshot, both in walk order, and records every difference in DIFFDATA.DAT. Paths are
 // compared in walk order (component by component, a directory before what it holds), so an
-// unchanged entry next to a new directory is never taken for a change. Entries whose path begins
-// with the program directory (byte for byte, letter case included) are left out everywhere.
+// unchanged entry next to a new directory is never taken for a change. The program directory and
+// the entries below it (its path compared byte for byte, letter case included, then the end of the
+// path or a backslash) are left out everywhere.
 #pragma once
 
 #include <string>
@@ -12,10 +13,6 @@
 #include "filesystem/DirectoryWalk.h"
 #include "filesystem/RecordFiles.h"
 #include "filesystem/ScanJob.h"
-
-// True when `a` comes before `b` in walk order: byte by byte as unsigned values, with '\' before
-// every other byte, the shorter first when one begins the other.
-bool WalkOrderLess(std::string_view a, std::string_view b);
 
 class ChangeMerge {
   public:

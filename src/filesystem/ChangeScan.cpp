@@ -15,6 +15,25 @@
 
 namespace {
 
+// Whether the file holds no byte; its position is at its start afterwards. A file too large for
+// 32-bit positions is not empty.
+bool IsEmptyFile(HFILE file) {
+    ULONG end = 0;
+    if (DosSetFilePtr(file, 0, FILE_END, &end) != NO_ERROR) {
+        return false;
+    }
+    ULONG start = 0;
+    return end == 0 || DosSetFilePtr(file, 0, FILE_BEGIN, &start) != NO_ERROR;
+}
+
+bool CommitChanges(const ScanJob& job, FileHandle& changesFile) {
+    if (changesFile.Commit()) {
+        return true;
+    }
+    ShowFileMessage(FileMessageFamily::Worker, job.owner, IDS_CANNOT_WRITE, kChangesFile);
+    return false;
+}
+
 // Compares the whole file system with the snapshot; false after an error, whose box has been
 // shown.
 bool CompareWithSnapshot(const ScanJob& job) {
@@ -27,15 +46,25 @@ bool CompareWithSnapshot(const ScanJob& job) {
         ShowFileMessage(FileMessageFamily::Worker, job.owner, IDS_CANNOT_OPEN, snapshotPath);
         return false;
     }
+    // An empty file is what a snapshot stopped at its very start leaves behind, never a snapshot.
+    if (IsEmptyFile(snapshotFile.get())) {
+        ShowFileMessage(FileMessageFamily::Worker, job.owner, IDS_CANNOT_READ, kSnapshotFile);
+        return false;
+    }
     const std::optional<SnapshotHeader> header = ReadSnapshotHeader(job.owner, snapshotFile.get());
     if (!header) {
         return false;
     }
+    // A snapshot without header carries no drive map: the drives are those the options select
+    // now, which took the snapshot unless they changed since. Map 0 would compare the whole
+    // snapshot with the boot drive's system directory alone.
+    const ULONG driveMap =
+        header->version == kHeaderVersion ? header->driveMap : job.options.Drivemap;
 
     const std::string changesPath = WorkFilePath(job.directory, kChangesFileLowerCase);
     FileHandle changesFile;
-    if (!changesFile.Open(changesPath, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
-                          OPEN_FLAGS_SEQUENTIAL | OPEN_SHARE_DENYNONE | OPEN_ACCESS_WRITEONLY)) {
+    // Replaced only by a complete run, as the snapshot is.
+    if (!changesFile.OpenReplacement(changesPath)) {
         ShowFileMessage(FileMessageFamily::Worker, job.owner, IDS_CANNOT_OPEN, changesPath);
         return false;
     }
@@ -44,11 +73,11 @@ bool CompareWithSnapshot(const ScanJob& job) {
     RecordWriter changes(changesFile.get());
     ChangeMerge merge(job, snapshot, changes);
     return merge.Start() &&
-           ForEachWalkedDrive(job.owner, header->driveMap, job.findAttributes, boot,
+           ForEachWalkedDrive(job.owner, driveMap, job.findAttributes, boot,
                               [&merge](EntryWalk& walk, DetailText& detail) {
                                   return merge.CompareDrive(walk, detail);
                               }) &&
-           merge.Finish();
+           merge.Finish() && CommitChanges(job, changesFile);
 }
 
 }  // namespace

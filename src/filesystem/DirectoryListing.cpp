@@ -28,8 +28,9 @@ std::uint64_t SortKey(std::string_view name) {
     return key;
 }
 
-// Ascending by lowered name (unsigned bytes), equal names in the order they were found, which is
-// the order of their offsets.
+// Ascending by lowered name (unsigned bytes); names that differ only in letter case (SUB and sub,
+// which a host may hold side by side) by their host spelling, so that every walk of the folder
+// lists them in the same order whatever order the host reports them in.
 bool InWalkOrder(const DirectoryListing& listing, const DirectoryListing::Entry& a,
                  const DirectoryListing::Entry& b) {
     if (a.sortKey != b.sortKey) {
@@ -45,7 +46,7 @@ bool InWalkOrder(const DirectoryListing& listing, const DirectoryListing::Entry&
     } else if (a.nameLength != b.nameLength) {
         return a.nameLength < b.nameLength;
     }
-    return a.nameOffset < b.nameOffset;
+    return listing.HostName(a) < listing.HostName(b);
 }
 
 // Takes each name straight from the folder listing and lowers it in place.
@@ -63,8 +64,9 @@ class ListingSink final : public FolderEntrySink {
         names.append(name);
         const bool lowered = LowerAscii(std::span(names).subspan(entry.nameOffset));
         entry.sortKey = SortKey(std::string_view(names).substr(entry.nameOffset));
-        // Only a directory that will be descended into needs its host spelling kept.
-        if (lowered && IsWalkedInto(entry)) {
+        // The host spelling orders names that differ only in letter case, and names the folders
+        // that are descended into.
+        if (lowered) {
             entry.hostNameOffset = static_cast<std::uint32_t>(names.size());
             names.append(name);
         }

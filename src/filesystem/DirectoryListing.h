@@ -1,6 +1,7 @@
 // One directory of a walk, listed and sorted: the names in lower case, ascending by unsigned
-// bytes, each with its attributes. The host spelling of a subdirectory is kept beside its lowered
-// name, since the search below it must name the folder as the host stores it.
+// bytes (names equal in lower case by their host spelling), each with its attributes. The host
+// spelling is kept beside the lowered name: it orders such names, and the search below a
+// subdirectory must name the folder as the host stores it.
 #pragma once
 
 #include <cstdint>

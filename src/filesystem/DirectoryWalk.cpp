@@ -1,5 +1,6 @@
 #include "filesystem/DirectoryWalk.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "filesystem/DirectoryListing.h"
@@ -12,6 +13,17 @@ namespace {
 constexpr unsigned kWalkHelpers = 2;
 
 }  // namespace
+
+bool WalkOrderLess(std::string_view a, std::string_view b) {
+    const auto [left, right] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (left == a.end() || right == b.end()) {
+        return left == a.end() && right != b.end();
+    }
+    const auto rank = [](char c) {
+        return c == '\\' ? 0 : static_cast<int>(static_cast<unsigned char>(c)) + 1;
+    };
+    return rank(*left) < rank(*right);
+}
 
 EntryWalk::EntryWalk() = default;
 EntryWalk::~EntryWalk() = default;

@@ -31,6 +31,11 @@ inline bool LowerAscii(std::span<char> text) {
     return changed != 0;
 }
 
+// True when `a` comes before `b` in walk order: byte by byte as unsigned values, with '\' before
+// every other byte, the shorter first when one begins the other. A directory thus comes before
+// what it holds, and what it holds before its siblings.
+bool WalkOrderLess(std::string_view a, std::string_view b);
+
 struct DirEntry {
     // The walked directory unchanged, '\' and the entry's name in lower case.
     std::string_view path;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "filesystem/DirectoryWalk.h"
+
 namespace {
 
 constexpr std::size_t kBlockSize = std::size_t{1} << 20;
@@ -13,6 +15,16 @@ void StoreLength(char* out, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) {
         *out++ = static_cast<char>((value >> shift) & 0xFF);
     }
+}
+
+// Whether `path` may follow `previous` in a snapshot: later in walk order, or equal to it or to one
+// of its folders, which the walk repeats for names that differ from the one before only in letter
+// case (SUB and sub are both listed as sub).
+bool MayFollow(std::string_view previous, std::string_view path) {
+    if (!WalkOrderLess(path, previous)) {
+        return true;
+    }
+    return previous.starts_with(path) && previous[path.size()] == '\\';
 }
 
 std::uint32_t LengthFrom(const char* bytes) {
@@ -73,7 +85,6 @@ bool RecordWriter::Flush() {
             failed_ = true;
             return false;
         }
-        flushed_ += used_;
         used_ = 0;
     }
     return true;
@@ -108,6 +119,15 @@ long long SnapshotRecordReader::Take(char* out, std::size_t count) {
 }
 
 SnapshotRecordReader::Result SnapshotRecordReader::Next() {
+    previous_.swap(path_);
+    const Result record = ReadPathRecord();
+    if (record == Result::Record && !previous_.empty() && !MayFollow(previous_, path_)) {
+        return Result::Unreadable;
+    }
+    return record;
+}
+
+SnapshotRecordReader::Result SnapshotRecordReader::ReadPathRecord() {
     char lengthBytes[4];
     const long long lengthRead = Take(lengthBytes, sizeof lengthBytes);
     if (lengthRead == 0) {
@@ -136,6 +156,6 @@ SnapshotRecordReader::Result SnapshotRecordReader::NextChange() {
     if (kindRead != 1) {
         return Result::Unreadable;
     }
-    const Result record = Next();
+    const Result record = ReadPathRecord();
     return record == Result::End ? Result::Unreadable : record;
 }

@@ -24,9 +24,6 @@ class RecordWriter {
     // Writes what is collected; false when the write failed now or earlier.
     bool Flush();
 
-    // The bytes written to the file so far.
-    std::uint64_t written() const { return flushed_; }
-
   private:
     // Room for `bytes` more in the block, writing the block out first when they do not fit.
     char* Reserve(std::size_t bytes);
@@ -34,7 +31,6 @@ class RecordWriter {
     HFILE file_;
     std::unique_ptr<char[]> block_;
     std::size_t used_ = 0;
-    std::uint64_t flushed_ = 0;
     bool failed_ = false;
 };
 
@@ -47,16 +43,19 @@ class SnapshotRecordReader {
 
     // Record: path() holds the next record's path. End: the file ended cleanly after the last
     // record. Unreadable: a read failed, the file ends inside a record, or the length field is 0
-    // or absurd (over 65536), or the path lacks its zero byte.
+    // or absurd (over 65536), or the path lacks its zero byte, or the record is out of walk order
+    // (damage, or a file that no walk wrote: the comparison would report wrong changes).
     Result Next();
     // A record of DIFFDATA.DAT: its kind byte ('n' new, 'd' gone) into kind(), then the record
-    // as Next() reads it. End only when the file ends before the kind byte.
+    // as Next() reads it, but in any order. End only when the file ends before the kind byte.
     Result NextChange();
     char kind() const { return kind_; }
     // The path of the last record read (it stays after the end).
     const std::string& path() const { return path_; }
 
   private:
+    // The length field and the path of one record, with the checks of Next() but the order.
+    Result ReadPathRecord();
     // Copies `count` bytes to `out`; returns how many were available before the end of the file,
     // or -1 after a read error.
     long long Take(char* out, std::size_t count);
@@ -66,4 +65,5 @@ class SnapshotRecordReader {
     std::size_t position_ = 0;
     std::string path_;
     char kind_ = '\0';
+    std::string previous_;
 };

@@ -1,8 +1,5 @@
 #include "filesystem/Snapshot.h"
 
-#include <cstdint>
-#include <utility>
-
 #include "core/Catalogue.h"
 #include "core/FatalError.h"
 #include "core/FileMessage.h"
@@ -17,49 +14,20 @@
 
 namespace {
 
-// Runs an action when it goes, unless dismissed first.
-template <typename Action>
-class UnlessDismissed {
-  public:
-    explicit UnlessDismissed(Action action) : action_(std::move(action)) {}
-    ~UnlessDismissed() {
-        if (armed_) {
-            action_();
-        }
-    }
-    UnlessDismissed(const UnlessDismissed&) = delete;
-    UnlessDismissed& operator=(const UnlessDismissed&) = delete;
-    void Dismiss() { armed_ = false; }
-
-  private:
-    Action action_;
-    bool armed_ = true;
-};
-
 // Writes the whole snapshot; false after an error, whose box has been shown.
 bool WriteSnapshot(const ScanJob& job) {
     const BootSystem boot = ReadBootSystem();
 
     const std::string path = WorkFilePath(job.directory, kSnapshotFile);
     FileHandle file;
-    // An existing snapshot is overwritten in place and cut to its new length at the end: emptying
-    // a large snapshot that is already on disk takes a tenth of a whole run before the walk can
-    // start, and rewriting cached pages is cheaper than filling new ones.
-    if (!file.Open(path, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
-                   OPEN_FLAGS_SEQUENTIAL | OPEN_SHARE_DENYNONE | OPEN_ACCESS_READWRITE)) {
+    // The snapshot replaces the old one only when complete: a killed or failed run leaves the
+    // previous snapshot, never a short one that the scan would take for a complete one.
+    if (!file.OpenReplacement(path)) {
         ShowFileMessage(FileMessageFamily::Worker, job.owner, IDS_CANNOT_OPEN, path);
         return false;
     }
 
     RecordWriter records(file.get());
-    std::uint64_t headerBytes = 0;
-    const auto cutToWritten = [&] {
-        return DosSetFileSizeL(file.get(),
-                               static_cast<LONGLONG>(headerBytes + records.written())) == NO_ERROR;
-    };
-    // However the run ends (an error, running out of memory), the file ends after what this run
-    // wrote: no record of an older, longer snapshot may follow.
-    UnlessDismissed cutOnStop(cutToWritten);
     // A snapshot lacking a record would later show an old file as new and invite its deletion,
     // so a write error stops the snapshot. Only version 10 has a header: the reader takes any
     // other first bytes for records.
@@ -67,11 +35,9 @@ bool WriteSnapshot(const ScanJob& job) {
         ShowFileMessage(FileMessageFamily::Worker, job.owner, IDS_CANNOT_WRITE, kSnapshotFile);
         return false;
     };
-    if (job.version == kHeaderVersion) {
-        if (!WriteSnapshotHeader(job.owner, file.get(), job.options, job.version)) {
-            return stopOnWriteError();
-        }
-        headerBytes = kSnapshotHeaderSize;
+    if (job.version == kHeaderVersion &&
+        !WriteSnapshotHeader(job.owner, file.get(), job.options, job.version)) {
+        return stopOnWriteError();
     }
 
     const bool written = ForEachWalkedDrive(job.owner, job.options.Drivemap, job.findAttributes,
@@ -86,11 +52,7 @@ bool WriteSnapshot(const ScanJob& job) {
                                                 }
                                                 return true;
                                             });
-    if (!written || !records.Flush()) {
-        return stopOnWriteError();
-    }
-    cutOnStop.Dismiss();
-    if (!cutToWritten()) {
+    if (!written || !records.Flush() || !file.Commit()) {
         return stopOnWriteError();
     }
     return true;

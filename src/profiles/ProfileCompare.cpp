@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/WorkFiles.h"
+#include "platform/dos/FileOps.h"
 #include "platform/prf/ProfileHandle.h"
 #include "profiles/NameList.h"
 #include "profiles/ProfileTransfer.h"
@@ -41,6 +42,12 @@ bool StoreAddedApplications(HAB hab, const std::string& savedPath, HINI changes)
         return false;
     }
 
+    // PrfOpenProfile would create a missing file.
+    FILESTATUS3 savedStatus;
+    if (DosQueryPathInfo(savedPath, FIL_STANDARD, &savedStatus) != NO_ERROR) {
+        ShowProfileMessage(kOpenFailed);
+        return false;
+    }
     const ProfileHandle saved(hab, savedPath);
     if (saved.get() == 0) {
         ShowProfileMessage(kOpenFailed);
@@ -75,9 +82,10 @@ bool StoreAddedApplications(HAB hab, const std::string& savedPath, HINI changes)
 
 }  // namespace
 
-void CompareUserProfile(HAB hab, const std::string& savedPath) {
+bool CompareUserProfile(HAB hab, const std::string& savedPath) {
     // A failed open is not reported here: the first store into the 0 handle fails and says so.
-    const ProfileHandle changes(hab, std::string(kProfileChangesFile));
+    ProfileHandle changes(hab, std::string(kProfileChangesFile));
     ReportingOutOfMemory(kCompareFailed,
                          [&] { return StoreAddedApplications(hab, savedPath, changes.get()); });
+    return changes.Close() == TRUE;
 }

@@ -1,5 +1,7 @@
 #include "profiles/ProfileTransfer.h"
 
+#include <utility>
+
 #include <cstddef>
 #include <optional>
 

@@ -1,11 +1,15 @@
-// File handles: open actions and modes, transfers, file position, volume opens.
+// File handles: open actions and modes, transfers, file position, volume opens, replacements.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "FixtureMachine.h"
@@ -244,3 +248,107 @@ TEST_F(Files, HandlesServeSeveralThreadsAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The names in a host folder, sorted.
+std::vector<std::string> HostNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Writes `content` to a replacement of `target`; commits when asked.
+APIRET WriteReplacement(std::string_view target, std::string_view content, bool commit) {
+    HFILE file = 0;
+    if (const APIRET error = DosOpenReplacement(target, &file); error != NO_ERROR) {
+        return error;
+    }
+    ULONG moved = 0;
+    APIRET error = DosWrite(file, content.data(), static_cast<ULONG>(content.size()), &moved);
+    if (error == NO_ERROR && commit) {
+        error = DosCommitReplacement(file);
+    }
+    DosClose(file);
+    return error;
+}
+
+}  // namespace
+
+TEST_F(Files, AReplacementReplacesItsTargetOnlyWhenCommitted) {
+    const std::string folder = machine.HostPath("C:\\T");
+    const std::vector<std::string> before = HostNames(folder);
+
+    // Dropped without commit: the old file stays and no temporary file is left.
+    ASSERT_EQ(WriteReplacement("c:\\t\\OLD.TXT", "half", false), NO_ERROR);
+    EXPECT_EQ(machine.ReadHostFile("C:\\T\\Old.txt"), "old");
+    EXPECT_EQ(HostNames(folder), before);
+
+    // While it is written the target still holds its old content.
+    HFILE file = 0;
+    ASSERT_EQ(DosOpenReplacement("c:\\t\\OLD.TXT", &file), NO_ERROR);
+    ULONG moved = 0;
+    ASSERT_EQ(DosWrite(file, "new", 3, &moved), NO_ERROR);
+    EXPECT_EQ(machine.ReadHostFile("C:\\T\\Old.txt"), "old");
+    ASSERT_EQ(DosCommitReplacement(file), NO_ERROR);
+    EXPECT_EQ(DosWrite(file, "x", 1, &moved), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(DosCommitReplacement(file), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(DosClose(file), NO_ERROR);
+    EXPECT_EQ(machine.ReadHostFile("C:\\T\\Old.txt"), "new");
+    EXPECT_EQ(HostNames(folder), before);
+
+    // A missing target is created in the case given.
+    ASSERT_EQ(WriteReplacement("C:\\T\\Made.DAT", "made", true), NO_ERROR);
+    EXPECT_EQ(machine.ReadHostFile("C:\\T\\Made.DAT"), "made");
+
+    // A plain DosOpen handle is no replacement.
+    ASSERT_EQ(DosOpen("C:\\T\\Old.txt", &file, nullptr, 0, FILE_NORMAL, kOpen, kWrite), NO_ERROR);
+    EXPECT_EQ(DosCommitReplacement(file), ERROR_ACCESS_DENIED);
+    DosClose(file);
+}
+
+TEST_F(Files, AReplacementRefusesWhatDosOpenWouldNotReplace) {
+    const struct {
+        const char* target;
+        APIRET rc;
+    } cases[] = {
+        {"C:\\T\\Folder", ERROR_ACCESS_DENIED},
+        {"C:\\T\\ReadOnly.txt", ERROR_ACCESS_DENIED},
+        {"C:\\None\\x.dat", ERROR_PATH_NOT_FOUND},
+        {"C:", ERROR_ACCESS_DENIED},
+    };
+    for (const auto& c : cases) {
+        HFILE file = 0;
+        EXPECT_EQ(DosOpenReplacement(c.target, &file), c.rc) << c.target;
+    }
+    EXPECT_EQ(machine.ReadHostFile("C:\\T\\ReadOnly.txt"), "kept");
+    // A link is replaced itself; what it pointed to stays.
+    ASSERT_EQ(WriteReplacement("C:\\T\\Link", "into the link", true), NO_ERROR);
+    EXPECT_FALSE(fs::is_symlink(machine.HostPath("C:\\T\\Link")));
+    EXPECT_EQ(machine.ReadHostFile("C:\\T\\Old.txt"), "old");
+}
+
+// A killed writer cannot remove its temporary file: the next writer in that folder does, unless
+// its writer still runs.
+TEST_F(Files, TheNextWriterRemovesTheTemporaryFilesOfDeadWriters) {
+    const pid_t dead = fork();
+    if (dead == 0) {
+        _exit(0);
+    }
+    ASSERT_GT(dead, 0);
+    waitpid(dead, nullptr, 0);
+    const std::string deadFile = ".quorin-" + std::to_string(dead) + "-7.tmp";
+    const std::string liveFile = ".quorin-" + std::to_string(getpid()) + "-999999.tmp";
+    machine.WriteHostFile("C:\\T\\" + deadFile, "debris");
+    machine.WriteHostFile("C:\\T\\" + liveFile, "in use");
+    machine.WriteHostFile("C:\\T\\.quorin-notes.tmp", "not ours");
+
+    ASSERT_EQ(WriteReplacement("C:\\T\\Old.txt", "new", true), NO_ERROR);
+    const std::vector<std::string> names = HostNames(machine.HostPath("C:\\T"));
+    EXPECT_EQ(std::count(names.begin(), names.end(), deadFile), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), liveFile), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), ".quorin-notes.tmp"), 1);
+}

@@ -217,3 +217,18 @@ TEST(FSAttach, AnswersFromTheDriveTable) {
 }
 
 }  // namespace
+
+// A huge CONFIG.SYS is refused with a reason rather than read whole at every start; one at the
+// bound still boots.
+TEST(Environment, AConfigSysBeyond16MiBIsRefusedWithAReason) {
+    FixtureMachine machine;
+    const std::string configSys = machine.HostPath("C:\\CONFIG.SYS");
+    const std::uintmax_t bound = std::uintmax_t{16} << 20;
+    std::filesystem::resize_file(configSys, bound);
+    EXPECT_TRUE(BootMachine(CurrentMachine()));
+
+    std::filesystem::resize_file(configSys, std::uintmax_t{4} << 30);  // sparse: costs no disk
+    std::string error;
+    EXPECT_FALSE(BootMachine(CurrentMachine(), &error));
+    EXPECT_EQ(error, "C:\\CONFIG.SYS is larger than 16 MiB and is not read");
+}

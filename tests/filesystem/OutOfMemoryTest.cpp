@@ -86,7 +86,8 @@ class OutOfMemoryTest : public ::testing::TestWithParam<OutOfMemoryCase> {};
 
 TEST_P(OutOfMemoryTest, EndsTheProgramWithTheFatalErrorBox) {
     FixtureMachine machine;
-    machine.WriteHostFile("C:\\QUORIN\\DIRDATA.DAT", "");
+    machine.WriteHostFile("C:\\QUORIN\\DIRDATA.DAT",
+                          std::string("\x0A\0\0\0\x04\0\0\0\0\0\0\0", 12));
     WorkerHarness harness;
     const ScanJob job = harness.Job("c:\\quorin", kFullScanMask, 4);
     EXPECT_FALSE(harness.Run(GetParam().worker, job, GetParam().doneMessage));

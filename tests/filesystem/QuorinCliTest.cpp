@@ -45,9 +45,10 @@ TEST_F(QuorinCliTest, SnapshotThenScanPrintsEachNewEntryAndExitsZero) {
     MakeEntry(machine, "C:\\APPS\\NEW.EXE");
     const CliRun scan = Run("scan");
     EXPECT_EQ(scan.status, 0) << scan.err;
-    // The program directory is stored in upper case, so its work files count like others.
-    EXPECT_EQ(scan.out,
-              "neu : c:\\apps\nneu : c:\\apps\\new.exe\nneu : c:\\quorin\\diffdata.dat\n");
+    // The program directory is stored in upper case, so its work files count like others: the
+    // snapshot, which did not exist while it was taken (work files are written under hidden
+    // temporary names until complete).
+    EXPECT_EQ(scan.out, "neu : c:\\apps\nneu : c:\\apps\\new.exe\nneu : c:\\quorin\\dirdata.dat\n");
     EXPECT_THAT(scan.err, HasSubstr("scan done: 3 new entries"));
 }
 
@@ -58,6 +59,21 @@ TEST_F(QuorinCliTest, AWorkerErrorBecomesOneLineOnStandardErrorAndExitStatusOne)
     EXPECT_THAT(scan.err, HasSubstr("Quorin Kelno: Folgende Datei kann nicht geöffnet werden : "
                                     "C:\\QUORIN\\DIRDATA.DAT\n"));
     EXPECT_THAT(scan.err, ::testing::Not(HasSubstr("scan done")));
+}
+
+// A name may hold any byte but '/': printed, its control characters are escaped, so it can neither
+// forge a line nor reach the terminal as an escape sequence. The work files keep the raw bytes.
+TEST_F(QuorinCliTest, ControlCharactersInPrintedNamesAreEscaped) {
+    ASSERT_EQ(Run("snapshot").status, 0);
+    const std::string name = "evil\nneu : pmshell.exe\x1b[31m\x7f\xc2\x9b";
+    MakeEntry(machine, "C:\\" + name);
+    const CliRun scan = Run("scan");
+    EXPECT_EQ(scan.status, 0) << scan.err;
+    EXPECT_EQ(scan.out,
+              "neu : c:\\evil\\x0Aneu : pmshell.exe\\x1B[31m\\x7F\\xC2\\x9B\n"
+              "neu : c:\\quorin\\dirdata.dat\n");
+    EXPECT_NE(machine.ReadHostFile("C:\\QUORIN\\diffdata.dat").find("c:\\" + name),
+              std::string::npos);
 }
 
 TEST_F(QuorinCliTest, UsageOnRequestAndOnWrongUse) {

@@ -1,5 +1,6 @@
 // The change scan end to end: a snapshot is taken, the tree changes, the scan runs; DIFFDATA.DAT
 // byte for byte, the "neu : " lines, the notifications, and how it stops on bad input.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -177,7 +178,8 @@ struct ProgramDirectoryCase {
 
 class ProgramDirectoryTest : public ::testing::TestWithParam<ProgramDirectoryCase> {};
 
-// Entries whose path begins with the program directory, byte for byte, are never changes.
+// The program directory and what lies below it, matched byte for byte, are never changes; its
+// siblings whose names merely begin with it are ordinary entries.
 TEST_P(ProgramDirectoryTest, IsLeftOutByItsExactBytes) {
     FixtureMachine machine(FixtureOptions{'C', {FixtureDrive{'D'}}, {}});
     for (const char* entry : {"D:\\tools\\qx\\old.dat", "D:\\tools\\qx2\\keep", "D:\\tools\\t"}) {
@@ -186,7 +188,8 @@ TEST_P(ProgramDirectoryTest, IsLeftOutByItsExactBytes) {
     WorkerHarness harness;
     const ScanJob job = harness.Job(GetParam().directory, kFullScanMask, 0x8);
     TakeSnapshot(harness, job);
-    for (const char* entry : {"D:\\tools\\qx\\config.dif", "D:\\tools\\qx2\\new", "D:\\tools\\u"}) {
+    for (const char* entry : {"D:\\tools\\qx\\config.dif", "D:\\tools\\qx.bak",
+                              "D:\\tools\\qx2\\new", "D:\\tools\\u"}) {
         MakeEntry(machine, entry);
     }
     std::filesystem::remove(machine.HostPath("D:\\tools\\qx\\old.dat"));
@@ -196,15 +199,68 @@ TEST_P(ProgramDirectoryTest, IsLeftOutByItsExactBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Directories, ProgramDirectoryTest,
-    ::testing::Values(
-        ProgramDirectoryCase{
-            "LowerCaseMatchesItsFilesAndLongerNames", "d:\\tools\\qx", {"line neu : d:\\tools\\u"}},
-        ProgramDirectoryCase{
-            "UpperCaseMatchesNoWalkedPath",
-            "D:\\TOOLS\\QX",
-            {"line neu : d:\\tools\\qx\\config.dif", "line neu : d:\\tools\\qx\\diffdata.dat",
-             "line neu : d:\\tools\\qx2\\new", "line neu : d:\\tools\\u"}}),
+    ::testing::Values(ProgramDirectoryCase{"LowerCaseMatchesItselfAndWhatLiesBelowNotItsSiblings",
+                                           "d:\\tools\\qx",
+                                           {"line neu : d:\\tools\\qx.bak",
+                                            "line neu : d:\\tools\\qx2\\new",
+                                            "line neu : d:\\tools\\u"}},
+                      ProgramDirectoryCase{
+                          "UpperCaseMatchesNoWalkedPath",
+                          "D:\\TOOLS\\QX",
+                          {"line neu : d:\\tools\\qx\\config.dif",
+                           "line neu : d:\\tools\\qx\\dirdata.dat", "line neu : d:\\tools\\qx.bak",
+                           "line neu : d:\\tools\\qx2\\new", "line neu : d:\\tools\\u"}}),
     [](const auto& info) { return info.param.name; });
+
+// A settings file without "Version" gives snapshots without header, which carry no drive map: the
+// scan walks the drives that the options select now.
+TEST(ScanTest, ASnapshotWithoutHeaderIsScannedWithTheJobsDriveMap) {
+    FixtureMachine machine(FixtureOptions{'C', {FixtureDrive{'D'}}, {}});
+    MakeEntry(machine, "C:\\OS2\\CMD.EXE");
+    MakeEntry(machine, "D:\\GAMES\\OLD.EXE");
+    WorkerHarness harness;
+    const ScanJob job = harness.Job(kProgramDirectory, kFullScanMask, 0x8, 0, 0);
+    TakeSnapshot(harness, job);
+    ASSERT_NE(machine.ReadHostFile(kSnapshot).substr(0, 2), std::string("\x0A\0", 2));
+    MakeEntry(machine, "D:\\GAMES\\NEW.EXE");
+    ASSERT_TRUE(harness.Run(ScanForChanges, job, WMU_ANALYSIS_DONE));
+    EXPECT_EQ(machine.ReadHostFile(kChanges), ChangeRecord('n', "d:\\games\\new.exe"));
+    EXPECT_THAT(LinesOf(harness), ElementsAre("line neu : d:\\games\\new.exe"));
+}
+
+// A host may hold names that differ only in letter case side by side. Every walk lists them in
+// the order of their host spelling, whatever order the host reports, so an unchanged tree scans
+// clean; the snapshot repeats the folder's path, which the reader accepts.
+TEST(ScanTest, NamesDifferingOnlyInCaseComeInOneOrderAndAnUnchangedTreeScansClean) {
+    for (const bool upperFirst : {true, false}) {
+        FixtureMachine machine;
+        const std::vector<std::string> upper = {"C:\\T\\SUB\\X", "C:\\T\\A.TXT"};
+        const std::vector<std::string> lower = {"C:\\T\\sub\\y", "C:\\T\\a.txt"};
+        for (const auto& group :
+             upperFirst ? std::vector{upper, lower} : std::vector{lower, upper}) {
+            for (const std::string& entry : group) {
+                MakeEntry(machine, entry);
+            }
+        }
+        WorkerHarness harness;
+        const ScanJob job = harness.Job(kProgramDirectory, kFullScanMask, 4, 0, 0);
+        TakeSnapshot(harness, job);
+        const std::vector<std::string> paths = SnapshotPaths(machine.ReadHostFile(kSnapshot));
+        const std::vector<std::string> expected = {"c:\\t",        "c:\\t\\a.txt",  "c:\\t\\a.txt",
+                                                   "c:\\t\\sub",   "c:\\t\\sub\\x", "c:\\t\\sub",
+                                                   "c:\\t\\sub\\y"};
+        const auto start = std::find(paths.begin(), paths.end(), "c:\\t");
+        ASSERT_GE(std::distance(start, paths.end()), static_cast<long>(expected.size()))
+            << "created upper case first: " << upperFirst;
+        EXPECT_EQ(std::vector<std::string>(start, start + static_cast<long>(expected.size())),
+                  expected)
+            << "created upper case first: " << upperFirst;
+
+        ASSERT_TRUE(harness.Run(ScanForChanges, job, WMU_ANALYSIS_DONE));
+        EXPECT_EQ(machine.ReadHostFile(kChanges), "");
+        EXPECT_THAT(harness.Boxes(), IsEmpty());
+    }
+}
 
 // C:, D: and E: were saved; D: has lost its medium since.
 TEST(ScanTest, RecordsOfADriveNoLongerWalkedAreReportedRemovedWhereverItStands) {
@@ -232,17 +288,6 @@ TEST(ScanTest, OnceTheSnapshotHasEndedEveryWalkedEntryIsNew) {
                             WMU_ANALYSIS_DONE));
     EXPECT_EQ(machine.ReadHostFile(kChanges),
               ChangeBytes({{'n', "c:\\os2"}, {'n', "c:\\tools"}, {'n', "c:\\tools\\a.exe"}}));
-}
-
-TEST(ScanTest, AnEmptySnapshotHasNoHeaderAndNoRecords) {
-    FixtureMachine machine;
-    MakeEntry(machine, "C:\\OS2\\CMD.EXE");
-    machine.WriteHostFile(kSnapshot, "");
-    WorkerHarness harness;
-    ASSERT_TRUE(harness.Run(ScanForChanges, harness.Job(kProgramDirectory, kFullScanMask, 4),
-                            WMU_ANALYSIS_DONE));
-    // Without a header the drive map is 0: only the boot drive's system directory is walked.
-    EXPECT_EQ(machine.ReadHostFile(kChanges), ChangeRecord('n', "c:\\os2\\cmd.exe"));
 }
 
 struct BadSnapshotCase {
@@ -283,7 +328,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadSnapshotCase{"ZeroLength", kHeader + std::string(4, '\0'), kCannotRead, 16448},
         BadSnapshotCase{"AbsurdLength", kHeader + "\xFF\xFF\xFF\x7F" + "c:\\a", kCannotRead, 16448},
         BadSnapshotCase{"PathWithoutItsZero", kHeader + "\x04\0\0\0" + "c:\\a", kCannotRead, 16448},
-        BadSnapshotCase{"HeaderlessFileEndingInsideItsFirstRecord", "\x01", kCannotRead, 16448}),
+        BadSnapshotCase{"HeaderlessFileEndingInsideItsFirstRecord", "\x01", kCannotRead, 16448},
+        // What a snapshot stopped at its very start leaves: never taken for one without records.
+        BadSnapshotCase{"EmptyFile", "", kCannotRead, 16448},
+        // Records out of walk order come from damage or from no walk: their comparison would
+        // report wrong changes.
+        BadSnapshotCase{"RecordsOutOfOrder",
+                        kHeader + SnapshotRecord("c:\\b") + SnapshotRecord("c:\\a"), kCannotRead,
+                        16448},
+        BadSnapshotCase{
+            "SiblingBeforeTheContentsOfAFolder",
+            SnapshotRecord("c:\\a") + SnapshotRecord("c:\\a.txt") + SnapshotRecord("c:\\a\\x"),
+            kCannotRead, 16448},
+        BadSnapshotCase{"DriveBeforeAnEarlierDrive",
+                        kHeader + SnapshotRecord("d:\\x") + SnapshotRecord("c:\\x"), kCannotRead,
+                        16448}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ScanTest, AMissingSnapshotIsReportedWithItsFullPathAndNoChangesFileIsMade) {

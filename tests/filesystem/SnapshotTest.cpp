@@ -1,5 +1,6 @@
 // The snapshot worker end to end on fixture machines: DIRDATA.DAT byte for byte, the drives it
 // walks, the notifications it sends, and how it stops on errors.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -78,9 +79,9 @@ TEST_P(SnapshotHeaderTest, IsWrittenOnlyForVersion10) {
     const ScanJob job =
         harness.Job(kProgramDirectory, kFullScanMask, 4, GetParam().quickscan, GetParam().version);
     ASSERT_TRUE(harness.Run(SnapshotFileSystem, job, WMU_SAVE_DONE));
-    const std::string records = SnapshotRecord("c:\\config.sys") + SnapshotRecord("c:\\os2") +
-                                SnapshotRecord("c:\\quorin") +
-                                SnapshotRecord("c:\\quorin\\dirdata.dat");
+    // The snapshot is written under a hidden temporary name: a first one does not list itself.
+    const std::string records =
+        SnapshotRecord("c:\\config.sys") + SnapshotRecord("c:\\os2") + SnapshotRecord("c:\\quorin");
     EXPECT_EQ(machine.ReadHostFile(kSnapshot), GetParam().header + records);
 }
 
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kFullScanMask,
                   {"Analysiere Laufwerk c:"},
                   {"c:\\config.sys", "c:\\os2", "c:\\os2\\cmd.exe", "c:\\os2\\dll",
-                   "c:\\os2\\dll\\pm.dll", "c:\\quorin", "c:\\quorin\\dirdata.dat"}},
+                   "c:\\os2\\dll\\pm.dll", "c:\\quorin"}},
         DriveCase{"NoDriveSelectedWalksTheSystemDirectoryWithItsFilesEvenInQuickMode",
                   0x0,
                   kQuickScanMask,
@@ -214,21 +215,29 @@ TEST(SnapshotTest, AHeaderThatCannotBeWrittenStopsTheSnapshot) {
     EXPECT_THAT(harness.notifications, IsEmpty());
 }
 
-TEST(SnapshotTest, RecordsThatCannotBeWrittenStopTheSnapshotWithoutCompletion) {
+// A snapshot replaces the previous one only when complete: a short one would later show the rest
+// of the drive as new.
+TEST(SnapshotTest, RecordsThatCannotBeWrittenStopTheSnapshotAndLeaveThePreviousOne) {
     FixtureMachine machine;
-    machine.WriteHostFile(kSnapshot, std::string(4096, 'x'));
     WorkerHarness harness;
-    EXPECT_FALSE(harness.RunWritingAtMost(
-        20, SnapshotFileSystem, harness.Job(kProgramDirectory, kFullScanMask, 4), WMU_SAVE_DONE));
+    const ScanJob job = harness.Job(kProgramDirectory, kFullScanMask, 4);
+    ASSERT_TRUE(harness.Run(SnapshotFileSystem, job, WMU_SAVE_DONE));
+    const std::string previous = machine.ReadHostFile(kSnapshot);
+    harness.notifications.clear();
+    MakeEntry(machine, "C:\\NEW.TXT");
+
+    EXPECT_FALSE(harness.RunWritingAtMost(20, SnapshotFileSystem, job, WMU_SAVE_DONE));
     const std::vector<RecordedBox> boxes = harness.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].request.text,
               "In folgende Datei kann nicht geschrieben werden : DIRDATA.DAT");
     EXPECT_EQ(boxes[0].request.caption, "Quorin Kelno");
     EXPECT_EQ(harness.notifications.front(), "status Analysiere Laufwerk c:");
-    // What was written stays; nothing of the older snapshot follows it.
-    EXPECT_EQ(machine.ReadHostFile(kSnapshot),
-              std::string("\x0A\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00", 12));
+    EXPECT_EQ(machine.ReadHostFile(kSnapshot), previous);
+    for (const auto& entry :
+         std::filesystem::directory_iterator(machine.HostPath(kProgramDirectory))) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".quorin-")) << entry.path();
+    }
 }
 
 }  // namespace

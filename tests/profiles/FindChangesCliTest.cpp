@@ -125,4 +125,26 @@ TEST_P(CliFailureTest, ShowsTheBoxOnStandardErrorAndFails) {
 INSTANTIATE_TEST_SUITE_P(Cases, CliFailureTest, ::testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A result that cannot be written is no success, though the window shows no box for it: the
+// command fails and names the file. A folder in the file's place stands for a full disk.
+TEST_F(FindChangesCliTest, AResultThatCannotBeWrittenFailsNamingTheFile) {
+    const struct {
+        const char* command;
+        const char* file;
+        const char* line;
+    } cases[] = {
+        {"config", "C:\\QUORIN\\CONFIG.DIF",
+         "quorin-cli: C:\\QUORIN\\CONFIG.DIF cannot be written\n"},
+        {"profile", "DIFF.INI", "quorin-cli: DIFF.INI cannot be written\n"},
+    };
+    Install();
+    for (const auto& c : cases) {
+        machine.Mkdir(c.file);
+        const ProgramRun run = RunCli(c.command);
+        EXPECT_EQ(run.exitCode, 1) << c.command;
+        EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(" done:"), std::string::npos) << run.err;
+    }
+}
+
 }  // namespace

@@ -38,7 +38,7 @@ const ProfileMap kAdded = {
 
 class ProfileCompareTest : public ::testing::Test {
   protected:
-    void Compare() { CompareUserProfile(0, kSaved); }
+    bool Compare() { return CompareUserProfile(0, kSaved); }
 
     FixtureMachine machine;
     BoxRecorder recorder;
@@ -48,23 +48,23 @@ TEST_F(ProfileCompareTest, StoresTheAddedApplicationsWithTheirNonEmptyValues) {
     WriteLiveProfiles(machine, kLiveProfile);
     WriteProfile(machine, kSaved, kSavedProfile);
 
-    Compare();
+    EXPECT_TRUE(Compare());
 
     EXPECT_EQ(ReadProfile(machine, kChanges), kAdded);
     EXPECT_TRUE(recorder.boxes().empty());
 }
 
-TEST_F(ProfileCompareTest, MissingSavedCopyMakesEveryApplicationAdded) {
+// An empty copy made by the open would make every application added, and the delete would offer
+// them all: a missing copy fails like any other open, and none is made.
+TEST_F(ProfileCompareTest, MissingSavedCopyIsAnOpenFailureAndIsNotCreated) {
     WriteLiveProfiles(machine, kLiveProfile);
 
     Compare();
 
-    ProfileMap everything = kLiveProfile;
-    everything.erase("AllEmpty");
-    everything["NewApp"].erase("empty");
-    EXPECT_EQ(ReadProfile(machine, kChanges), everything);
-    EXPECT_EQ(ReadProfile(machine, kSaved), ProfileMap{});
-    EXPECT_TRUE(recorder.boxes().empty());
+    EXPECT_EQ(recorder.boxes(),
+              std::vector{ProfileErrorBox("Fehler beim Öffnen der Profildatei !")});
+    EXPECT_FALSE(std::filesystem::exists(machine.HostPath(kSaved)));
+    EXPECT_EQ(ReadProfile(machine, kChanges), ProfileMap{});
 }
 
 TEST_F(ProfileCompareTest, SecondRunWithoutSaveAddsToTheFirst) {
@@ -133,7 +133,8 @@ TEST_F(ProfileCompareTest, ChangesFileThatCannotBeOpenedFailsAtTheFirstStore) {
     WriteProfile(machine, kSaved, kSavedProfile);
     machine.Mkdir(kChanges);
 
-    Compare();
+    // The window shows the box of the store; the caller hears that nothing was written.
+    EXPECT_FALSE(Compare());
 
     EXPECT_EQ(recorder.boxes(),
               std::vector{ProfileErrorBox("Fehler beim Lesen aus der Profildatei !")});

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "cli/Commands.h"
+#include "cli/EscapedText.h"
 #include "cli/ProgramHome.h"
 #include "cli/ProgressDisplay.h"
 #include "core/Notifications.h"
@@ -69,7 +70,8 @@ bool CliSession::RunWorker(const std::function<void()>& work, ULONG doneMessage)
 }
 
 void CliSession::PrintLine(std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
+    const std::string escaped = EscapeControls(line);
+    std::fwrite(escaped.data(), 1, escaped.size(), stdout);
     std::fputc('\n', stdout);
 }
 

@@ -11,12 +11,20 @@ namespace {
 
 int RunConfigCommand(CliSession& session, const std::vector<std::string>&) {
     const std::string& directory = session.programDirectory();
-    if (!CompareConfigSys(BootConfigSysPath(), WorkFilePath(directory, kConfigBackupFile),
-                          directory, session.window())) {
+    const std::string changesPath = WorkFilePath(directory, kConfigChangesFile);
+    const ConfigComparison comparison =
+        CompareConfigSysStoring(BootConfigSysPath(), WorkFilePath(directory, kConfigBackupFile),
+                                directory, session.window());
+    if (!comparison.result) {
+        return 1;
+    }
+    // The window does not report it; here a result that was not stored is no success.
+    if (!comparison.stored) {
+        session.progress().Line("quorin-cli: " + changesPath + " cannot be written");
         return 1;
     }
     session.progress().Line("config done: " + std::to_string(session.linesAdded()) +
-                            " added lines, " + WorkFilePath(directory, kConfigChangesFile));
+                            " added lines, " + changesPath);
     return 0;
 }
 

@@ -49,7 +49,12 @@ std::shared_ptr<prf::SharedProfile> OpenProfileChanges() {
 
 int RunProfileCommand(CliSession& session, const std::vector<std::string>&) {
     const BoxCounter boxes;
-    CompareUserProfile(session.hab(), WorkFilePath(session.programDirectory(), kUserProfileCopy));
+    if (!CompareUserProfile(session.hab(),
+                            WorkFilePath(session.programDirectory(), kUserProfileCopy))) {
+        session.progress().Line("quorin-cli: " + std::string(kProfileChangesFile) +
+                                " cannot be written");
+        return 1;
+    }
     const auto changes = OpenProfileChanges();
     if (!changes) {
         session.progress().Line("quorin-cli: " + std::string(kProfileChangesFile) +

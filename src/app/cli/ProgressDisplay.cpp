@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "cli/EscapedText.h"
+
 namespace {
 
 constexpr std::chrono::milliseconds kRedrawInterval{200};
@@ -11,6 +13,11 @@ constexpr std::size_t kDetailShown = 100;
 
 void Write(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+// Progress texts show paths, which may hold any byte.
+void WriteEscaped(std::string_view text) {
+    Write(EscapeControls(text));
 }
 
 }  // namespace
@@ -44,7 +51,7 @@ void ProgressDisplay::RedrawWhenDue() {
 
 void ProgressDisplay::Redraw() {
     lastRedraw_ = std::chrono::steady_clock::now();
-    std::string line = "\r" + status_;
+    std::string line = status_;
     if (!detail_.empty()) {
         line += "  ";
         if (detail_.size() > kDetailShown) {
@@ -54,8 +61,9 @@ void ProgressDisplay::Redraw() {
             line += detail_;
         }
     }
-    line += "\x1b[K";  // clears what a longer line before left
-    Write(line);
+    Write("\r");
+    WriteEscaped(line);
+    Write("\x1b[K");  // clears what a longer line before left
     std::fflush(stderr);
     lineOpen_ = true;
 }
@@ -70,6 +78,6 @@ void ProgressDisplay::Finish() {
 
 void ProgressDisplay::Line(std::string_view text) {
     Finish();
-    Write(text);
+    WriteEscaped(text);
     Write("\n");
 }

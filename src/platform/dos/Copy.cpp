@@ -75,24 +75,16 @@ APIRET DosCopy(std::string_view source, std::string_view target, ULONG options) 
         return ERROR_ACCESS_DENIED;
 
     const bool append = (options & DCPY_APPEND) != 0;
-    struct stat existing;
-    const bool exists = lstat(to.hostPath.c_str(), &existing) == 0;
-    if (!exists && errno != ENOENT)
-        return ErrorFromErrno(errno, to.hostPath);
+    bool exists = false;
+    if (const APIRET error = InspectReplacementTarget(to.hostPath, exists); error != NO_ERROR)
+        return error;
+    if (exists && (options & (DCPY_EXISTING | DCPY_APPEND)) == 0)
+        return ERROR_ACCESS_DENIED;
     UniqueFd previous;  // the target's old content, kept in front when appending
-    if (exists) {
-        if (S_ISDIR(existing.st_mode))
-            return ERROR_ACCESS_DENIED;
-        if ((options & (DCPY_EXISTING | DCPY_APPEND)) == 0)
-            return ERROR_ACCESS_DENIED;
-        if (!S_ISLNK(existing.st_mode) && (existing.st_mode & S_IWUSR) == 0) {
-            return ERROR_ACCESS_DENIED;
-        }
-        if (append) {
-            if (const APIRET error = OpenRegularFile(to.hostPath, O_RDONLY, previous);
-                error != NO_ERROR) {
-                return error;
-            }
+    if (exists && append) {
+        if (const APIRET error = OpenRegularFile(to.hostPath, O_RDONLY, previous);
+            error != NO_ERROR) {
+            return error;
         }
     }
 

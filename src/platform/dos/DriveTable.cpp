@@ -136,6 +136,5 @@ bool BootMachineFromEnvironment(std::string* error) {
         return Fail(error, std::string("the boot drive ") + config.bootDrive +
                                ": is not in the drive table");
     }
-    BootMachine(std::move(config));
-    return true;
+    return BootMachine(std::move(config), error);
 }

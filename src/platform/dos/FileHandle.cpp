@@ -11,6 +11,20 @@ bool FileHandle::Open(std::string_view name, ULONG openFlag, ULONG openMode) {
     return true;
 }
 
+bool FileHandle::OpenReplacement(std::string_view name) {
+    Close();
+    HFILE handle = 0;
+    if (DosOpenReplacement(name, &handle) != NO_ERROR) {
+        return false;
+    }
+    handle_ = handle;
+    return true;
+}
+
+bool FileHandle::Commit() {
+    return handle_ && DosCommitReplacement(*handle_) == NO_ERROR;
+}
+
 APIRET FileHandle::Close() {
     if (!handle_) {
         return NO_ERROR;

@@ -8,7 +8,7 @@
 
 #include "platform/dos/Files.h"
 
-// A handle that DosOpen returned, closed by DosClose when the object goes.
+// A handle that DosOpen or DosOpenReplacement returned, closed by DosClose when the object goes.
 class FileHandle {
   public:
     FileHandle() = default;
@@ -19,6 +19,11 @@ class FileHandle {
 
     // DosOpen of a file with no extended attributes; false when it fails.
     bool Open(std::string_view name, ULONG openFlag, ULONG openMode);
+    // DosOpenReplacement: a new file that replaces `name` only when committed; dropped, with the
+    // old file left as it was, when the handle is closed uncommitted.
+    bool OpenReplacement(std::string_view name);
+    // DosCommitReplacement of the open replacement; false when it could not be put in place.
+    bool Commit();
     // DosClose now; its result (a late write error, say), or NO_ERROR when nothing is open.
     APIRET Close();
     HFILE get() const { return handle_.value_or(0); }

@@ -18,7 +18,10 @@
 namespace {
 
 struct OpenFile {
-    UniqueFd fd;  // empty for a volume handle
+    UniqueFd fd;                                   // empty for a volume handle and a replacement
+    std::unique_ptr<ReplacementFile> replacement;  // a file that replaces its target on commit
+
+    int descriptor() const { return replacement ? replacement->fd() : fd.get(); }
 };
 
 // The process's handles. A call takes a shared reference to its file, so a DosClose on another
@@ -74,7 +77,7 @@ APIRET OpenVolume(std::string_view device, HFILE* handle, ULONG* action) {
     }
     if (!S_ISDIR(info.st_mode))
         return ERROR_NOT_READY;
-    *handle = Handles().Add(OpenFile{});
+    *handle = Handles().Add(OpenFile{UniqueFd(), nullptr});
     if (action != nullptr)
         *action = FILE_EXISTED;
     return NO_ERROR;
@@ -165,7 +168,7 @@ APIRET DosOpen(std::string_view fileName, HFILE* handle, ULONG* action, ULONG si
     }
     if (error != NO_ERROR)
         return error;
-    *handle = Handles().Add(OpenFile{std::move(file)});
+    *handle = Handles().Add(OpenFile{std::move(file), nullptr});
     if (action != nullptr)
         *action = done;
     return NO_ERROR;
@@ -181,9 +184,9 @@ APIRET OnOpenFile(HFILE handle, Act act) {
     const auto file = Handles().Find(handle);
     if (!file)
         return ERROR_INVALID_HANDLE;
-    if (!file->fd)
+    if (file->descriptor() < 0)
         return ERROR_ACCESS_DENIED;
-    return act(file->fd.get());
+    return act(file->descriptor());
 }
 
 // DosRead and DosWrite: the same checks around one whole transfer of the host file.
@@ -261,4 +264,33 @@ APIRET DosClose(HFILE handle) {
         }
     }
     return NO_ERROR;
+}
+
+APIRET DosOpenReplacement(std::string_view fileName, HFILE* handle) {
+    if (handle == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    HostLocation location;
+    if (const APIRET error = ResolveLocation(fileName, location); error != NO_ERROR)
+        return error;
+    if (location.isBase)
+        return ERROR_ACCESS_DENIED;
+    bool exists = false;
+    if (const APIRET error = InspectReplacementTarget(location.hostPath, exists);
+        error != NO_ERROR) {
+        return error;
+    }
+    auto replacement = std::make_unique<ReplacementFile>();
+    if (const APIRET error = replacement->Create(location.hostPath); error != NO_ERROR)
+        return error;
+    *handle = Handles().Add(OpenFile{UniqueFd(), std::move(replacement)});
+    return NO_ERROR;
+}
+
+APIRET DosCommitReplacement(HFILE handle) {
+    const auto file = Handles().Find(handle);
+    if (!file)
+        return ERROR_INVALID_HANDLE;
+    if (!file->replacement || file->replacement->fd() < 0)
+        return ERROR_ACCESS_DENIED;
+    return file->replacement->Commit();
 }

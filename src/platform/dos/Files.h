@@ -65,4 +65,15 @@ APIRET DosSetFilePtr(HFILE handle, LONG distance, ULONG method, ULONG* newPositi
 // ERROR_ACCESS_DENIED.
 APIRET DosSetFileSizeL(HFILE handle, LONGLONG size);
 
+// DosClose: a replacement (below) that was not committed is removed, and its target stays as it
+// was.
 APIRET DosClose(HFILE handle);
+
+// Work files that must never be seen half-written. DosOpenReplacement opens a new, empty file for
+// writing under a hidden temporary name in the folder of `fileName`; DosCommitReplacement flushes
+// it to the disk and renames it over `fileName` (created when missing), after which the handle
+// only serves DosClose. A run that is killed or fails before the commit leaves `fileName` as it
+// was. A folder or a read-only file at `fileName` gives ERROR_ACCESS_DENIED, a missing folder
+// ERROR_PATH_NOT_FOUND; a symbolic link at `fileName` is replaced itself, never followed.
+APIRET DosOpenReplacement(std::string_view fileName, HFILE* handle);
+APIRET DosCommitReplacement(HFILE handle);

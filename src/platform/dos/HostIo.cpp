@@ -2,11 +2,15 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <string_view>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/dos/detail/DirectoryReader.h"
 #include "platform/dos/detail/HostErrors.h"
 #include "platform/dos/detail/Resolve.h"
 
@@ -59,6 +63,58 @@ APIRET WriteFully(int fd, const void* buffer, std::size_t length, std::size_t& d
     return NO_ERROR;
 }
 
+APIRET InspectReplacementTarget(const std::string& hostPath, bool& exists) {
+    struct stat existing;
+    exists = lstat(hostPath.c_str(), &existing) == 0;
+    if (!exists)
+        return errno == ENOENT ? NO_ERROR : ErrorFromErrno(errno, hostPath);
+    if (S_ISDIR(existing.st_mode))
+        return ERROR_ACCESS_DENIED;
+    if (!S_ISLNK(existing.st_mode) && (existing.st_mode & S_IWUSR) == 0)
+        return ERROR_ACCESS_DENIED;
+    return NO_ERROR;
+}
+
+namespace {
+
+constexpr std::string_view kTemporaryPrefix = ".quorin-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+std::string TemporaryName(pid_t writer, unsigned number) {
+    return std::string(kTemporaryPrefix) + std::to_string(writer) + "-" + std::to_string(number) +
+           std::string(kTemporarySuffix);
+}
+
+// The writer's process id in a temporary file's name, or 0 for any other name.
+pid_t WriterOf(std::string_view name) {
+    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix))
+        return 0;
+    name.remove_prefix(kTemporaryPrefix.size());
+    pid_t writer = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), writer);
+    return error == std::errc() && end != name.data() && *end == '-' ? writer : 0;
+}
+
+// A killed writer cannot remove its temporary file; the next writer in the folder does. A process
+// that exists (also one of another user, or one that reuses the id) keeps its files.
+void RemoveDeadWritersFiles(const std::string& folder) {
+    const UniqueFd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folderFd)
+        return;
+    DirectoryReader listing(folderFd.get());
+    std::string_view name;
+    unsigned char type = 0;
+    while (listing.Next(name, type)) {
+        const pid_t writer = WriterOf(name);
+        // The name is zero-terminated behind the view.
+        if (writer > 0 && kill(writer, 0) != 0 && errno == ESRCH) {
+            unlinkat(folderFd.get(), name.data(), 0);
+        }
+    }
+}
+
+}  // namespace
+
 ReplacementFile::~ReplacementFile() {
     if (!temporary_.empty())
         ::unlink(temporary_.c_str());
@@ -67,11 +123,11 @@ ReplacementFile::~ReplacementFile() {
 APIRET ReplacementFile::Create(const std::string& targetHostPath) {
     static std::atomic<unsigned> counter{0};
     const std::string folder(HostParent(targetHostPath));
+    RemoveDeadWritersFiles(folder);
     // A fixed-length hidden name: a long target name cannot push it over the host's name limit,
     // and directory listings that skip hidden entries never show it.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string candidate = HostJoin(folder, ".quorin-" + std::to_string(::getpid()) + "-" +
-                                                     std::to_string(counter++) + ".tmp");
+        std::string candidate = HostJoin(folder, TemporaryName(::getpid(), counter++));
         UniqueFd file(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (file) {
             target_ = targetHostPath;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 #include "platform/dos/detail/Ascii.h"
 #include "platform/dos/detail/HostIo.h"
@@ -31,20 +32,26 @@ void Normalize(MachineConfig& config) {
     }
 }
 
-// The boot drive's CONFIG.SYS, or nothing when it cannot be read: the machine then boots with an
-// empty environment, as a machine without SET lines would.
-std::string ReadConfigSys(const BootedMachine& machine) {
+// A CONFIG.SYS is a few kilobytes; one beyond this is no configuration, and reading it whole at
+// every start would let it exhaust the memory.
+constexpr std::size_t kConfigSysLimit = std::size_t{16} << 20;
+
+// The boot drive's CONFIG.SYS, empty when it cannot be read: the machine then boots with an empty
+// environment, as a machine without SET lines would. Nothing when it is larger than the limit.
+std::optional<std::string> ReadConfigSys(const BootedMachine& machine) {
     const std::string configSys = std::string(1, machine.config.bootDrive) + ":\\CONFIG.SYS";
     HostLocation location;
     if (ResolveLocation(machine, configSys, location) != NO_ERROR)
-        return {};
+        return std::string();
     UniqueFd file;
     if (OpenRegularFile(location.hostPath, 0, file) != NO_ERROR)
-        return {};
+        return std::string();
     std::string text;
     char chunk[16384];
     std::size_t got = 0;
     while (ReadFully(file.get(), chunk, sizeof chunk, got) == NO_ERROR && got > 0) {
+        if (text.size() + got > kConfigSysLimit)
+            return std::nullopt;
         text.append(chunk, got);
     }
     return text;
@@ -65,14 +72,23 @@ const DriveMapping* FindDrive(const MachineConfig& config, char letter) {
     return it == config.drives.end() ? nullptr : &*it;
 }
 
-void BootMachine(MachineConfig config) {
+bool BootMachine(MachineConfig config, std::string* error) {
     auto machine = std::make_shared<BootedMachine>();
     Normalize(config);
     machine->config = std::move(config);
-    machine->environment = ParseSetLines(ReadConfigSys(*machine));
+    const std::optional<std::string> configSys = ReadConfigSys(*machine);
+    if (!configSys) {
+        if (error != nullptr) {
+            *error = std::string(1, machine->config.bootDrive) +
+                     ":\\CONFIG.SYS is larger than 16 MiB and is not read";
+        }
+        return false;
+    }
+    machine->environment = ParseSetLines(*configSys);
     MachineSlot& slot = Slot();
     std::lock_guard lock(slot.mutex);
     slot.machine = std::move(machine);
+    return true;
 }
 
 MachineConfig CurrentMachine() {

@@ -31,14 +31,16 @@ std::optional<std::vector<DriveMapping>> ParseDriveTable(std::string_view table,
 
 // Boots the machine from OS2_DRIVES and OS2_BOOTDRIVE (defaults: C: =
 // $XDG_DATA_HOME/quorin/drive_c, boot drive C); nothing is created. Returns false and says why in
-// `error` when the table is malformed or the boot drive is not in it.
+// `error` when the table is malformed, the boot drive is not in it or its CONFIG.SYS too large.
 bool BootMachineFromEnvironment(std::string* error = nullptr);
 
 // Boots the given machine: installs its drive table and reads the OS/2 environment from the SET
 // lines of the boot drive's CONFIG.SYS (CR LF or LF line ends; a Ctrl-Z ends the file; a later SET
 // of a name replaces an earlier one; no CONFIG.SYS, no variables). Replaces any machine booted
 // before (tests boot one per fixture); calls running on other threads finish on the old one.
-void BootMachine(MachineConfig config);
+// A CONFIG.SYS larger than 16 MiB is not read: the boot fails, the machine booted before stays,
+// and `error` says why.
+bool BootMachine(MachineConfig config, std::string* error = nullptr);
 
 // The drive table in force (for listing drives; the Dos* calls answer from it).
 MachineConfig CurrentMachine();

@@ -19,9 +19,15 @@ APIRET OpenRegularFile(const std::string& hostPath, int flags, UniqueFd& file,
 APIRET ReadFully(int fd, void* buffer, std::size_t length, std::size_t& done);
 APIRET WriteFully(int fd, const void* buffer, std::size_t length, std::size_t& done);
 
+// Whether a file may be replaced by one written beside it: `exists` tells whether anything has the
+// target's name. A folder and a read-only file (not a symbolic link, which is replaced itself)
+// give ERROR_ACCESS_DENIED.
+APIRET InspectReplacementTarget(const std::string& hostPath, bool& exists);
+
 // A file written beside its target under a hidden temporary name and renamed over the target
 // once complete, so that the target holds its old or its new content, never a mix. Dropped
-// without Commit, the temporary file is removed again.
+// without Commit, the temporary file is removed again. Create first removes the temporary files
+// that writers which have died left in the folder (the name carries the writer's process id).
 class ReplacementFile {
   public:
     ReplacementFile() = default;
