@@ -37,8 +37,13 @@ class ReplacementFile {
 
     APIRET Create(const std::string& targetHostPath);
     int fd() const { return file_.get(); }
-    // Flushes the content to the disk, renames it over the target and flushes the folder.
-    APIRET Commit();
+    // Synced: the content is flushed to the disk, renamed over the target, and the folder flushed.
+    // WriteStarted: the write-out is started, not waited for, and the file renamed at once; a
+    // killed process still leaves the old or the new content, and the host file system writes
+    // a file renamed over another before the rename itself (ext4 and others do so for this very
+    // pattern). For large files that a flush would make slow to write.
+    enum class Durability { Synced, WriteStarted };
+    APIRET Commit(Durability durability = Durability::Synced);
 
   private:
     std::string target_;
