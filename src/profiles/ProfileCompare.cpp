@@ -87,5 +87,5 @@ bool CompareUserProfile(HAB hab, const std::string& savedPath) {
     ProfileHandle changes(hab, std::string(kProfileChangesFile));
     ReportingOutOfMemory(kCompareFailed,
                          [&] { return StoreAddedApplications(hab, savedPath, changes.get()); });
-    return changes.Close() == TRUE;
+    return changes.get() != 0 && changes.Close() == TRUE;
 }

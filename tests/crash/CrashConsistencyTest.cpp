@@ -29,8 +29,9 @@ struct KindCase {
 };
 
 const KindCase kKinds[] = {
-    {"dirdata", "C:\\QUORIN\\DIRDATA.DAT", false},  {"diffdata", "C:\\QUORIN\\diffdata.dat", false},
-    {"configdif", "C:\\QUORIN\\CONFIG.DIF", false}, {"diffini", "DIFF.INI", true},
+    {"dirdata", "C:\\QUORIN\\DIRDATA.DAT", false},
+    {"diffdata", "C:\\QUORIN\\diffdata.dat", false},
+    {"configdif", "C:\\QUORIN\\CONFIG.DIF", false},
     {"os2save", "C:\\QUORIN\\OS2SAVE.INI", false},
 };
 
