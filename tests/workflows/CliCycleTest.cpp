@@ -1,17 +1,14 @@
 // The whole cycle through quorin-cli, a separate process as a user runs it: status, save, an
 // installation, find, delete (asked, dry, refused, confirmed), on the files the window uses.
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "CliRun.h"
 #include "CycleMachine.h"
 
 namespace {
@@ -19,17 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-
-std::string ReadFile(const std::string& hostPath) {
-    std::ifstream file(hostPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 // The lines of the output under each "[heading]".
 std::map<std::string, std::set<std::string>> Sections(const std::string& out) {
@@ -55,21 +41,7 @@ class CliCycleTest : public ::testing::Test {
         FurnishMachine(machine);
     }
 
-    CliRun Run(const std::string& arguments) const {
-        const std::string out = machine.root() + "/out.txt";
-        const std::string err = machine.root() + "/err.txt";
-        const std::string command =
-            "cd '" + machine.cwd() +
-            "' && env -u QT_QPA_PLATFORM -u DISPLAY OS2_DRIVES='C:=" + machine.DriveFolder('C') +
-            "' OS2_BOOTDRIVE=C '" QUORIN_CLI "' " + arguments + " >'" + out + "' 2>'" + err +
-            "' </dev/null";
-        CliRun run;
-        const int status = std::system(command.c_str());
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = ReadFile(out);
-        run.err = ReadFile(err);
-        return run;
-    }
+    CliRun Run(const std::string& arguments) const { return RunQuorinCli(machine, arguments); }
 
     HostTree Drive() const {
         HostTree tree = TreeOf(machine.DriveFolder('C'));
