@@ -108,6 +108,11 @@ TEST_F(NotebookTest, TheNotebookHangsFromTheClientsTopAndEndsAtItsBottom) {
 }
 
 TEST_F(NotebookTest, TheNotebookAndItsPagesFollowTheWindowsSize) {
+#if defined(__SANITIZE_THREAD__)
+    // Qt converts the larger window's image in its own thread pool, whose hand-overs
+    // ThreadSanitizer cannot see; the other builds run this test.
+    GTEST_SKIP() << "Qt's image thread pool is invisible to ThreadSanitizer";
+#endif
     const WindowRegistry& windows = Program().windows;
     EnsureFilePage();
     for (const auto& [cx, cy] : {std::pair{800, 600}, std::pair{420, 300}}) {
