@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "demo/DemoContent.h"
@@ -29,11 +27,6 @@ bool WriteFiles(const std::string& drive, const std::vector<DemoFile>& files) {
     return true;
 }
 
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The program directory carries the help file of the programs that run on it.
 void PlaceHelpFile(const std::string& root, const std::string& helpFile) {
     std::error_code error;
@@ -41,8 +34,8 @@ void PlaceHelpFile(const std::string& root, const std::string& helpFile) {
         return;
     }
     const std::string target = DemoProgramDirectory(root) + "/Quorin.HLP";
-    const std::string content = ReadWhole(helpFile);
-    if (ReadWhole(target) != content) {
+    const std::string content = ReadHostFile(helpFile);
+    if (ReadHostFile(target) != content) {
         WriteHostFile(target, content);
     }
 }

@@ -8,6 +8,8 @@
 #include <vector>
 
 bool WriteHostFile(const std::string& path, std::string_view content);
+// The file's bytes; empty when it cannot be read.
+std::string ReadHostFile(const std::string& path);
 
 // A profile value, as a program stores it.
 struct DemoValue {

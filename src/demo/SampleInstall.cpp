@@ -1,8 +1,6 @@
 #include "demo/SampleInstall.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <system_error>
 
@@ -53,11 +51,6 @@ std::vector<std::pair<std::string, std::size_t>> ProgramFiles() {
         files.push_back({"BILDER/" + Numbered("HIMMEL", picture, ".BMP"), 1024 + picture * 64});
     }
     return files;
-}
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The installer's CONFIG.SYS: its own directory appended to LIBPATH, and three new statements.
@@ -124,7 +117,7 @@ bool Install(const std::string& driveC, const std::string& driveD, SampleInstall
     result.changes.push_back("C:\\OS2\\DLL\\STWMATH.DLL: added to a system folder");
 
     const std::string configSys = driveC + "/CONFIG.SYS";
-    if (!WriteHostFile(configSys, ChangedConfigSys(ReadWhole(configSys)))) {
+    if (!WriteHostFile(configSys, ChangedConfigSys(ReadHostFile(configSys)))) {
         result.error = "cannot write " + configSys;
         return false;
     }
