@@ -9,6 +9,7 @@
 #include "filesystem/DriveSelection.h"
 #include "filesystem/RecordFiles.h"
 #include "filesystem/SnapshotHeader.h"
+#include "filesystem/UnreadFolders.h"
 #include "filesystem/WorkerConnection.h"
 #include "platform/dos/FileHandle.h"
 #include "platform/pm/Messages.h"
@@ -35,8 +36,8 @@ bool CommitChanges(const ScanJob& job, FileHandle& changesFile) {
 }
 
 // Compares the whole file system with the snapshot; false after an error, whose box has been
-// shown.
-bool CompareWithSnapshot(const ScanJob& job) {
+// shown. The folders it could not read are in `unread`.
+bool CompareWithSnapshot(const ScanJob& job, UnreadFolders& unread) {
     const BootSystem boot = ReadBootSystem();
 
     const std::string snapshotPath = WorkFilePath(job.directory, kSnapshotFile);
@@ -73,7 +74,7 @@ bool CompareWithSnapshot(const ScanJob& job) {
     RecordWriter changes(changesFile.get());
     ChangeMerge merge(job, snapshot, changes);
     return merge.Start() &&
-           ForEachWalkedDrive(job.owner, driveMap, job.findAttributes, boot,
+           ForEachWalkedDrive(job.owner, driveMap, job.findAttributes, boot, unread,
                               [&merge](EntryWalk& walk, DetailText& detail) {
                                   return merge.CompareDrive(walk, detail);
                               }) &&
@@ -85,7 +86,9 @@ bool CompareWithSnapshot(const ScanJob& job) {
 void ScanForChanges(const ScanJob& job) {
     WorkerConnection connection;
     RunUntilOutOfMemory(job.owner, [&job] {
-        if (CompareWithSnapshot(job)) {
+        UnreadFolders unread;
+        if (CompareWithSnapshot(job, unread)) {
+            WarnOfUnreadFolders(job.owner, unread, UnreadFoldersRun::Scan);
             WinPostMsg(job.owner, WMU_ANALYSIS_DONE, nullptr, nullptr);
         }
     });

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "filesystem/DirectoryWalk.h"
+#include "filesystem/UnreadFolders.h"
 #include "platform/dos/Search.h"
 
 namespace {
@@ -84,9 +85,14 @@ void ListNamedDirectory(DirectoryListing& listing, ULONG mask) {
     listing.entries.clear();
 
     ListingSink sink(listing);
-    if (ListFolder(listing.searchPath, listing.mask, sink) != NO_ERROR) {
+    if (const APIRET error = ListFolder(listing.searchPath, listing.mask, sink);
+        error != NO_ERROR) {
         listing.names.clear();
         listing.entries.clear();
+        // A folder that went away holds nothing to miss; one that is there but unread does.
+        if (error != ERROR_PATH_NOT_FOUND && listing.unread != nullptr) {
+            listing.unread->Add(listing.path);
+        }
         return;
     }
 
@@ -100,9 +106,10 @@ void ListNamedDirectory(DirectoryListing& listing, ULONG mask) {
 }  // namespace
 
 void ListDirectory(DirectoryListing& listing, std::string_view path, std::string_view searchPath,
-                   ULONG mask) {
+                   ULONG mask, UnreadFolders* unread) {
     listing.path.assign(path);
     listing.searchPath.assign(searchPath);
+    listing.unread = unread;
     ListNamedDirectory(listing, mask);
 }
 
@@ -110,5 +117,6 @@ void ListSubdirectory(DirectoryListing& listing, const DirectoryListing& parent,
                       const DirectoryListing::Entry& entry) {
     AssignJoined(listing.path, parent.path, parent.Name(entry));
     AssignJoined(listing.searchPath, parent.searchPath, parent.HostName(entry));
+    listing.unread = parent.unread;
     ListNamedDirectory(listing, parent.mask);
 }

@@ -11,6 +11,8 @@
 
 #include "platform/dos/Types.h"
 
+class UnreadFolders;
+
 struct DirectoryListing {
     struct Entry {
         // The first eight bytes of the lowered name, big-endian and padded with zero bytes
@@ -25,7 +27,10 @@ struct DirectoryListing {
     std::string path;        // the directory, lowered below the walked one
     std::string searchPath;  // the same OS/2 path with each name as the host spells it
     ULONG mask = 0;          // the find-attribute mask for this directory and those below it
-    std::string names;       // all names, lowered and host-spelled, back to back
+    // Where this directory and those below it are counted when they cannot be read; none for a
+    // walk that does not count them.
+    UnreadFolders* unread = nullptr;
+    std::string names;  // all names, lowered and host-spelled, back to back
     std::vector<Entry> entries;
 
     std::string_view Name(const Entry& entry) const {
@@ -46,10 +51,11 @@ inline bool IsWalkedInto(const DirectoryListing::Entry& entry) {
 
 // Lists and sorts one directory into `listing`, whose buffers are reused: a walk lists tens of
 // thousands of folders. A directory whose path ends in "\os2" is listed with mask 49, which it
-// hands down. A directory that cannot be searched gives an empty listing.
+// hands down. A directory that cannot be searched gives an empty listing; one that exists but
+// cannot be read is added to `unread`, which is handed down too.
 void ListDirectory(DirectoryListing& listing, std::string_view path, std::string_view searchPath,
-                   ULONG mask);
+                   ULONG mask, UnreadFolders* unread = nullptr);
 
-// Lists the subdirectory `entry` of `parent` into `listing`.
+// Lists the subdirectory `entry` of `parent` into `listing`, with the parent's mask and count.
 void ListSubdirectory(DirectoryListing& listing, const DirectoryListing& parent,
                       const DirectoryListing::Entry& entry);

@@ -30,9 +30,9 @@ EntryWalk::~EntryWalk() = default;
 EntryWalk::EntryWalk(EntryWalk&& other) noexcept = default;
 EntryWalk& EntryWalk::operator=(EntryWalk&& other) noexcept = default;
 
-EntryWalk WalkDirectory(std::string_view directory, ULONG mask) {
+EntryWalk WalkDirectory(std::string_view directory, ULONG mask, UnreadFolders* unread) {
     EntryWalk walk;
-    walk.upper_ = UpperLevels::Read(directory, mask);
+    walk.upper_ = UpperLevels::Read(directory, mask, unread);
     // Helpers pay off once there is a second subtree to read while the first is consumed.
     if (walk.upper_.subtrees().size() >= 2) {
         walk.ahead_ = std::make_unique<SubtreeAhead>(walk.upper_.subtrees(), kWalkHelpers, true);

@@ -69,7 +69,7 @@ class EntryWalk {
     void ShareRemainder(unsigned helpers);
 
   private:
-    friend EntryWalk WalkDirectory(std::string_view directory, ULONG mask);
+    friend EntryWalk WalkDirectory(std::string_view directory, ULONG mask, UnreadFolders* unread);
     friend EntryWalk WalkListing(const DirectoryListing& parent,
                                  const DirectoryListing::Entry& subdirectory);
 
@@ -101,8 +101,9 @@ class EntryWalk {
 
 // Walks `directory` (no trailing backslash; "c:" for a drive's root) with the find-attribute
 // mask. A directory whose path ends in "\os2" is listed with mask 49, and so is everything below
-// it. A directory that cannot be searched gives no entries.
-EntryWalk WalkDirectory(std::string_view directory, ULONG mask);
+// it. A directory that cannot be searched gives no entries; the folders of the tree that exist but
+// cannot be read are added to `unread` when one is given, and the walk goes on without them.
+EntryWalk WalkDirectory(std::string_view directory, ULONG mask, UnreadFolders* unread = nullptr);
 
 // Walks below the subdirectory `subdirectory` of a listing, on the calling thread alone.
 EntryWalk WalkListing(const DirectoryListing& parent, const DirectoryListing::Entry& subdirectory);

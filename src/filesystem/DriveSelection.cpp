@@ -52,6 +52,7 @@ BootSystem ReadBootSystem() {
 }
 
 bool ForEachWalkedDrive(HWND owner, ULONG driveMap, ULONG findAttributes, const BootSystem& boot,
+                        UnreadFolders& unread,
                         const std::function<bool(EntryWalk&, DetailText&)>& walked) {
     DetailText detail(owner);
     for (ULONG drive = kFirstDrive; drive <= kLastDrive; ++drive) {
@@ -64,9 +65,10 @@ bool ForEachWalkedDrive(HWND owner, ULONG driveMap, ULONG findAttributes, const 
         PostStatusText(owner, AnalysingDriveText(owner, drive));
         EntryWalk walk;
         if (selected) {
-            walk = WalkDirectory(std::string{DriveLetterLower(drive), ':'}, findAttributes);
+            walk =
+                WalkDirectory(std::string{DriveLetterLower(drive), ':'}, findAttributes, &unread);
         } else if (boot.systemDirectory) {
-            walk = WalkDirectory(*boot.systemDirectory, kSystemDirectoryMask);
+            walk = WalkDirectory(*boot.systemDirectory, kSystemDirectoryMask, &unread);
         }
         if (!walked(walk, detail)) {
             return false;

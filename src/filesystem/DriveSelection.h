@@ -30,6 +30,8 @@ BootSystem ReadBootSystem();
 // posts an empty detail text.
 // A selected drive is walked from its root with `findAttributes`; the boot drive with its bit
 // clear only through its system directory, with mask 49, and not at all without one.
+// Folders that the walks cannot read are added to `unread`.
 // Returns false as soon as `walked` does.
 bool ForEachWalkedDrive(HWND owner, ULONG driveMap, ULONG findAttributes, const BootSystem& boot,
+                        UnreadFolders& unread,
                         const std::function<bool(EntryWalk&, DetailText&)>& walked);

@@ -8,14 +8,16 @@
 #include "filesystem/DriveSelection.h"
 #include "filesystem/RecordFiles.h"
 #include "filesystem/SnapshotHeader.h"
+#include "filesystem/UnreadFolders.h"
 #include "filesystem/WorkerConnection.h"
 #include "platform/dos/FileHandle.h"
 #include "platform/pm/Messages.h"
 
 namespace {
 
-// Writes the whole snapshot; false after an error, whose box has been shown.
-bool WriteSnapshot(const ScanJob& job) {
+// Writes the whole snapshot; false after an error, whose box has been shown. The folders it
+// could not read are in `unread`.
+bool WriteSnapshot(const ScanJob& job, UnreadFolders& unread) {
     const BootSystem boot = ReadBootSystem();
 
     const std::string path = WorkFilePath(job.directory, kSnapshotFile);
@@ -41,7 +43,7 @@ bool WriteSnapshot(const ScanJob& job) {
     }
 
     const bool written = ForEachWalkedDrive(job.owner, job.options.Drivemap, job.findAttributes,
-                                            boot, [&](EntryWalk& walk, DetailText& detail) {
+                                            boot, unread, [&](EntryWalk& walk, DetailText& detail) {
                                                 while (const DirEntry* entry = walk.Next()) {
                                                     if (entry->attributes == FILE_DIRECTORY) {
                                                         detail.Reached(entry->path);
@@ -63,7 +65,9 @@ bool WriteSnapshot(const ScanJob& job) {
 void SnapshotFileSystem(const ScanJob& job, const std::function<void()>& beforeDone) {
     WorkerConnection connection;
     RunUntilOutOfMemory(job.owner, [&job, &beforeDone] {
-        if (WriteSnapshot(job)) {
+        UnreadFolders unread;
+        if (WriteSnapshot(job, unread)) {
+            WarnOfUnreadFolders(job.owner, unread, UnreadFoldersRun::Snapshot);
             if (beforeDone) {
                 beforeDone();
             }

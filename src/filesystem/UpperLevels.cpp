@@ -21,10 +21,10 @@ std::size_t CountWalkedInto(const std::vector<const DirectoryListing*>& listings
 
 }  // namespace
 
-UpperLevels UpperLevels::Read(std::string_view directory, ULONG mask) {
+UpperLevels UpperLevels::Read(std::string_view directory, ULONG mask, UnreadFolders* unread) {
     UpperLevels levels;
     levels.listings_.push_back(std::make_unique<DirectoryListing>());
-    ListDirectory(*levels.listings_.front(), directory, directory, mask);
+    ListDirectory(*levels.listings_.front(), directory, directory, mask, unread);
 
     std::vector<const DirectoryListing*> level = {levels.listings_.front().get()};
     std::size_t bytes = 0;

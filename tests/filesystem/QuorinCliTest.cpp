@@ -76,6 +76,21 @@ TEST_F(QuorinCliTest, ControlCharactersInPrintedNamesAreEscaped) {
               std::string::npos);
 }
 
+TEST_F(QuorinCliTest, AFolderThatCannotBeReadIsAWarningWithItsNameEscaped) {
+    const FolderBeyondPathLimit unread(machine, "c:\\deep", "\x1b[31mx");
+    std::string shown = unread.walkedPath();
+    shown.replace(shown.find('\x1b'), 1, "\\x1B");
+    for (const char* command : {"snapshot", "scan"}) {
+        SCOPED_TRACE(command);
+        const CliRun run = Run(command);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_THAT(run.err,
+                    HasSubstr("Quorin Kelno: 1 Verzeichnis konnte nicht gelesen werden :\n" +
+                              shown + "\n"));
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+    }
+}
+
 TEST_F(QuorinCliTest, UsageOnRequestAndOnWrongUse) {
     const CliRun help = Run("--help");
     EXPECT_EQ(help.status, 0);

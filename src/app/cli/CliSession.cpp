@@ -2,7 +2,7 @@
 #include <thread>
 
 #include "cli/Commands.h"
-#include "cli/EscapedText.h"
+#include "core/EscapedText.h"
 #include "cli/ProgramHome.h"
 #include "cli/ProgressDisplay.h"
 #include "core/Notifications.h"

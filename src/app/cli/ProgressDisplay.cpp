@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cli/EscapedText.h"
+#include "core/EscapedText.h"
 
 namespace {
 

@@ -92,8 +92,6 @@ APIRET FindMany(std::string_view folder, std::string_view pattern, ULONG mask, b
     UniqueFd folderFd;
     if (const APIRET error = OpenFolder(folder, location, folderFd); error != NO_ERROR)
         return error;
-    if (!folderFd)
-        return ERROR_PATH_NOT_FOUND;
     FolderDevice folderDevice{folderFd.get()};
 
     const bool matchAll = pattern == "*";
@@ -125,7 +123,7 @@ APIRET FindMany(std::string_view folder, std::string_view pattern, ULONG mask, b
         if (MaskAdmits(mask, attributes))
             found.Add(name, attributes);
     }
-    return reader.failed() ? ERROR_PATH_NOT_FOUND : NO_ERROR;
+    return reader.failed() ? ERROR_READ_FAULT : NO_ERROR;
 }
 
 }  // namespace

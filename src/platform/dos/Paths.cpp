@@ -203,11 +203,18 @@ APIRET ResolveLocation(const BootedMachine& machine, std::string_view os2Path,
 APIRET OpenFolder(std::string_view os2Path, HostLocation& location, UniqueFd& folder) {
     const APIRET error =
         Resolve(*CurrentBootedMachine(), os2Path, location, kFolderForReading, folder);
-    if (error == NO_ERROR && !folder) {
-        folder =
-            UniqueFd(::open(location.hostPath.c_str(), kFolderForReading | O_NOFOLLOW | O_CLOEXEC));
+    if (error != NO_ERROR || folder) {
+        return error;
     }
-    return error;
+    folder =
+        UniqueFd(::open(location.hostPath.c_str(), kFolderForReading | O_NOFOLLOW | O_CLOEXEC));
+    if (folder) {
+        return NO_ERROR;
+    }
+    const int openError = errno;
+    return openError == ENOENT || openError == ENOTDIR || openError == ELOOP
+               ? ERROR_PATH_NOT_FOUND
+               : ErrorFromErrno(openError, {}, ERROR_PATH_NOT_FOUND);
 }
 
 APIRET ResolveLocation(std::string_view os2Path, HostLocation& location) {

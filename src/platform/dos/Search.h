@@ -32,8 +32,9 @@ struct FILEFINDBUF3 {
 
 // DosFindFirst: starts a search and returns up to `count` entries into `buffer`, which holds room
 // for that many (1 is what callers use); `count` is set to the number returned.
-// ERROR_NO_MORE_FILES when nothing matches, ERROR_PATH_NOT_FOUND when the folder does not exist
-// or cannot be read.
+// ERROR_NO_MORE_FILES when nothing matches, ERROR_PATH_NOT_FOUND when the folder does not exist,
+// ERROR_ACCESS_DENIED when it may not be read, ERROR_FILENAME_EXCED_RANGE when its path is too long
+// for the host, ERROR_READ_FAULT when reading it fails.
 APIRET DosFindFirst(std::string_view pattern, HDIR* handle, ULONG attributeMask,
                     FILEFINDBUF3* buffer, ULONG* count, ULONG infoLevel);
 APIRET DosFindNext(HDIR handle, FILEFINDBUF3* buffer, ULONG* count);
@@ -58,6 +59,6 @@ class FolderEntrySink {
 // A whole folder in one call, for walkers that read every folder of a drive: every entry of
 // `folder` that `attributeMask` admits, in the host's directory order, without "." and "..",
 // with the attributes a search reports. Each name goes to the sink straight from the host's
-// directory block. An error when the folder cannot be listed: ERROR_PATH_NOT_FOUND when it does
-// not exist or a read fails (the sink may have received some entries before that).
+// directory block. An error when the folder cannot be listed, as DosFindFirst gives it (after a
+// read fault the sink may have received some entries).
 APIRET ListFolder(std::string_view folder, ULONG attributeMask, FolderEntrySink& sink);

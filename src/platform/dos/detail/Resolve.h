@@ -22,7 +22,9 @@ APIRET ResolveLocation(const BootedMachine& machine, std::string_view os2Path,
                        HostLocation& location);
 
 // Resolves a folder and opens it for reading its entries, in one system call when the path is
-// spelled as the host stores it. `folder` stays closed when the path names no readable folder.
+// spelled as the host stores it. ERROR_PATH_NOT_FOUND when there is no such folder; a folder that
+// exists but cannot be opened gives its own error (ERROR_ACCESS_DENIED, a path too long for the
+// host), so that a walk can tell a folder it could not read from one that went away.
 APIRET OpenFolder(std::string_view os2Path, HostLocation& location, UniqueFd& folder);
 
 // '\\' and '/' both separate the components of an OS/2 path.

@@ -1,4 +1,4 @@
-#include "cli/EscapedText.h"
+#include "core/EscapedText.h"
 
 namespace {
 
