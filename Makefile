@@ -1,5 +1,6 @@
 # Two commands do all set-up on a fresh Debian machine: `make run` and `make test`.
 BUILD     ?= build
+FUZZ_SECONDS ?= 12
 BUILDTYPE ?= RelWithDebInfo
 SANITIZE  ?=
 JOBS      ?= $(shell nproc)
@@ -7,7 +8,7 @@ JOBS      ?= $(shell nproc)
 # The programs, without the test programs: what `make run` and the README's steps use.
 PROGRAMS  = quorin quorin-cli os2ini quorin-demo-install
 
-.PHONY: all deps configure build programs test run package format check-format clean
+.PHONY: all deps configure build programs test run package fuzz format check-format clean
 
 all: build
 
@@ -38,6 +39,13 @@ run: deps
 package: deps
 	$(MAKE) build
 	cd $(BUILD) && cpack
+
+# The libFuzzer targets, built with clang in their own folder, each run FUZZ_SECONDS seconds.
+fuzz: deps
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_CXX_COMPILER=clang++ -DQUORIN_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -2,7 +2,7 @@
 # Installs the Debian packages a fresh machine lacks; a machine that has them all is left alone.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev clang-format
-          xvfb xauth fonts-dejavu-core desktop-file-utils dpkg-dev)
+          xvfb xauth fonts-dejavu-core desktop-file-utils dpkg-dev clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
