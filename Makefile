@@ -1,9 +1,10 @@
 # Two commands do all set-up on a fresh Debian machine: `make run` and `make test`.
 BUILD     ?= build
-FUZZ_SECONDS ?= 12
 BUILDTYPE ?= RelWithDebInfo
 SANITIZE  ?=
 JOBS      ?= $(shell nproc)
+# Seconds each fuzz target runs in `make fuzz` (four targets: under a minute in all).
+FUZZ_SECONDS ?= 12
 
 # The programs, without the test programs: what `make run` and the README's steps use.
 PROGRAMS  = quorin quorin-cli os2ini quorin-demo-install
@@ -41,7 +42,8 @@ package: deps
 	cd $(BUILD) && cpack
 
 # The libFuzzer targets, built with clang in their own folder, each run FUZZ_SECONDS seconds.
-fuzz: deps
+fuzz:
+	@tools/install-deps.sh fuzz
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DCMAKE_CXX_COMPILER=clang++ -DQUORIN_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets

@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a fresh machine lacks; a machine that has them all is left alone.
+# With the argument "fuzz", also clang and its sanitizer and libFuzzer runtimes (`make fuzz`);
+# the normal build needs neither.
+#   tools/install-deps.sh [fuzz]
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev clang-format
-          xvfb xauth fonts-dejavu-core desktop-file-utils dpkg-dev clang libclang-rt-14-dev)
+          xvfb xauth fonts-dejavu-core desktop-file-utils dpkg-dev)
+if [ "${1:-}" = fuzz ]; then
+    # clang only recommends its runtimes, which are installed without recommendations here.
+    packages+=(clang libclang-rt-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

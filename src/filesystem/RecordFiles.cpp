@@ -90,28 +90,26 @@ bool RecordWriter::Flush() {
     return true;
 }
 
-SnapshotRecordReader::SnapshotRecordReader(HFILE file) : file_(file) {}
+SnapshotRecordReader::SnapshotRecordReader(HFILE file)
+    : file_(file), block_(std::make_unique_for_overwrite<char[]>(kBlockSize)) {}
 
 long long SnapshotRecordReader::Take(char* out, std::size_t count) {
     std::size_t copied = 0;
     while (copied < count) {
-        if (position_ == buffer_.size()) {
-            buffer_.resize(kBlockSize);
+        if (position_ == filled_) {
             ULONG read = 0;
-            if (DosRead(file_, buffer_.data(), static_cast<ULONG>(buffer_.size()), &read) !=
-                NO_ERROR) {
-                buffer_.clear();
-                position_ = 0;
+            position_ = 0;
+            filled_ = 0;
+            if (DosRead(file_, block_.get(), static_cast<ULONG>(kBlockSize), &read) != NO_ERROR) {
                 return -1;
             }
-            buffer_.resize(read);
-            position_ = 0;
+            filled_ = read;
             if (read == 0) {
                 break;
             }
         }
-        const std::size_t chunk = std::min(count - copied, buffer_.size() - position_);
-        std::copy_n(buffer_.data() + position_, chunk, out + copied);
+        const std::size_t chunk = std::min(count - copied, filled_ - position_);
+        std::copy_n(block_.get() + position_, chunk, out + copied);
         position_ += chunk;
         copied += chunk;
     }

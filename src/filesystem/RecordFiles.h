@@ -61,7 +61,8 @@ class SnapshotRecordReader {
     long long Take(char* out, std::size_t count);
 
     HFILE file_;
-    std::string buffer_;
+    std::unique_ptr<char[]> block_;
+    std::size_t filled_ = 0;
     std::size_t position_ = 0;
     std::string path_;
     char kind_ = '\0';
