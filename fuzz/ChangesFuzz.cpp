@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The list shows a path up to its first zero byte.
         const std::string& path = reader.path();
         const std::string expected =
-            std::string(reader.kind() == 'n' ? kNewEntryPrefix : kRemovedEntryPrefix) +
-            path.substr(0, path.find('\0'));
+            std::string(ChangeLinePrefix(reader.kind())) + path.substr(0, path.find('\0'));
         if (index >= lines.size() || lines[index] != expected) {
             __builtin_trap();
         }

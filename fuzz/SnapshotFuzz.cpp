@@ -38,13 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     drive.Open(data, size, file);
     boxShown = false;
     // A header cut short is unreadable: the scan stops, and the user has been told.
-    if (!ReadSnapshotHeader(NULLHANDLE, file.get())) {
+    const std::optional<SnapshotHeader> header = ReadSnapshotHeader(NULLHANDLE, file.get());
+    if (!header) {
         if (!boxShown) {
             __builtin_trap();
         }
         return 0;
     }
-    SnapshotRecordReader reader(file.get());
+    // Version 11 records carry stamps, as the scan reads them.
+    SnapshotRecordReader reader(file.get(), header->version == kStampedVersion);
     std::optional<std::string> previous;
     while (reader.Next() == SnapshotRecordReader::Result::Record) {
         const std::string& path = reader.path();

@@ -41,11 +41,22 @@ std::optional<ChangeRecord> NextRecord(std::string_view data, std::size_t& posit
 
 }  // namespace
 
+std::string_view ChangeLinePrefix(char kind) {
+    switch (kind) {
+        case 'n':
+            return kNewEntryPrefix;
+        case 'c':
+            return kChangedEntryPrefix;
+        default:
+            return kRemovedEntryPrefix;
+    }
+}
+
 std::vector<std::string> ChangeLines(std::string_view data) {
     std::vector<std::string> lines;
     std::size_t position = 0;
     while (const std::optional<ChangeRecord> record = NextRecord(data, position)) {
-        std::string line(record->kind == 'n' ? kNewEntryPrefix : kRemovedEntryPrefix);
+        std::string line(ChangeLinePrefix(record->kind));
         line += record->path;
         lines.push_back(std::move(line));
     }

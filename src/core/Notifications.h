@@ -21,9 +21,10 @@ constexpr USHORT ID_FILE_LIST = 1007;
 constexpr USHORT ID_CONFIG_LIST = 1008;
 
 // Prefixes of the file-changes list; the delete workflow acts on lines beginning with 'n' and
-// takes the path from the seventh character on.
+// takes the path from the seventh character on, so a changed entry is never deleted.
 inline constexpr std::string_view kNewEntryPrefix = "neu : ";
 inline constexpr std::string_view kRemovedEntryPrefix = "gelöscht : ";
+inline constexpr std::string_view kChangedEntryPrefix = "geändert : ";
 
 // Posts CMD_STATUS_TEXT / CMD_DETAIL_TEXT with a copy of the text.
 void PostStatusText(HWND window, std::string_view text);

@@ -139,3 +139,16 @@ USHORT ReadFormatVersion(HWND owner, std::string_view programDirectory) {
     const BOOL read = PrfQueryProfileData(profile.get(), "Program", "Version", &version, &size);
     return read ? version : 0;
 }
+
+int WriteFormatVersion(HWND owner, std::string_view programDirectory, USHORT version) {
+    ProfileHandle profile(WinQueryAnchorBlock(owner), SettingsPath(programDirectory));
+    const unsigned char bytes[2] = {static_cast<unsigned char>(version & 0xFF),
+                                    static_cast<unsigned char>(version >> 8)};
+    if (profile.get() == 0 ||
+        !PrfWriteProfileData(profile.get(), "Program", "Version", bytes, sizeof bytes) ||
+        !profile.Close()) {
+        ShowSettingsError(owner, "Fehler beim Sichern der Optionen !");
+        return 0;
+    }
+    return 1;
+}

@@ -38,3 +38,7 @@ Options& ResetOptions(Options& options);
 
 // The 16-bit "Version" of "Program", or 0 when it cannot be read.
 USHORT ReadFormatVersion(HWND owner, std::string_view programDirectory);
+
+// Writes "Version" of "Program" at once, so that the next save takes it; 0 after an error (the
+// box "Fehler beim Sichern der Optionen !" has been shown).
+int WriteFormatVersion(HWND owner, std::string_view programDirectory, USHORT version);

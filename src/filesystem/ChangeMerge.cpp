@@ -5,8 +5,9 @@
 #include "core/Notifications.h"
 #include "core/WorkFiles.h"
 
-ChangeMerge::ChangeMerge(const ScanJob& job, SnapshotRecordReader& snapshot, RecordWriter& changes)
-    : job_(job), snapshot_(snapshot), changes_(changes) {}
+ChangeMerge::ChangeMerge(const ScanJob& job, SnapshotRecordReader& snapshot, RecordWriter& changes,
+                         EntryStamps stamps)
+    : job_(job), snapshot_(snapshot), changes_(changes), stamps_(stamps) {}
 
 bool ChangeMerge::Start() {
     return ReadSnapshotRecord();
@@ -55,6 +56,10 @@ bool ChangeMerge::CompareDrive(EntryWalk& walk, DetailText& detail) {
                 return false;
             }
         } else if (!snapshotEnded_ && entry->path == snapshot_.path()) {
+            if (stamps_ == EntryStamps::Read && entry->stamp != snapshot_.stamp() &&
+                !ReportChanged(*entry)) {
+                return false;
+            }
             entry = walk.Next();
             if (!ReadSnapshotRecord()) {
                 return false;
@@ -103,10 +108,19 @@ bool ChangeMerge::ReportNew(const DirEntry& entry) {
 }
 
 bool ChangeMerge::AppendNew(std::string_view path) {
-    if (!changes_.AppendPathRecord('n', path)) {
+    return AppendLine('n', kNewEntryPrefix, path);
+}
+
+// Sent at once like a new entry, so that the list shows it before the scan ends.
+bool ChangeMerge::ReportChanged(const DirEntry& entry) {
+    return AppendLine('c', kChangedEntryPrefix, entry.path);
+}
+
+bool ChangeMerge::AppendLine(char kind, std::string_view prefix, std::string_view path) {
+    if (!changes_.AppendPathRecord(kind, path)) {
         return StopOnWriteError();
     }
-    line_.assign(kNewEntryPrefix).append(path);
+    line_.assign(prefix).append(path);
     SendAddLine(job_.owner, ID_FILE_LIST, line_);
     return true;
 }

@@ -3,7 +3,8 @@
 // compared in walk order (component by component, a directory before what it holds), so an
 // unchanged entry next to a new directory is never taken for a change. The program directory and
 // the entries below it (its path compared byte for byte, letter case included, then the end of the
-// path or a backslash) are left out everywhere.
+// path or a backslash) are left out everywhere. When the snapshot records stamps, an entry on both
+// sides whose size or last write differs is recorded as changed.
 #pragma once
 
 #include <string>
@@ -16,7 +17,8 @@
 
 class ChangeMerge {
   public:
-    ChangeMerge(const ScanJob& job, SnapshotRecordReader& snapshot, RecordWriter& changes);
+    ChangeMerge(const ScanJob& job, SnapshotRecordReader& snapshot, RecordWriter& changes,
+                EntryStamps stamps);
 
     // Each step returns false after an error whose box has been shown; the scan then ends.
     // Reads the first snapshot record.
@@ -31,6 +33,8 @@ class ChangeMerge {
     bool ReadSnapshotRecord();
     bool ReportNew(const DirEntry& entry);
     bool AppendNew(std::string_view path);
+    bool ReportChanged(const DirEntry& entry);
+    bool AppendLine(char kind, std::string_view prefix, std::string_view path);
     bool ReportRemoved();
     bool InProgramDirectory(std::string_view path) const;
     bool IsNew(const DirEntry& entry) const;
@@ -39,6 +43,7 @@ class ChangeMerge {
     const ScanJob& job_;
     SnapshotRecordReader& snapshot_;
     RecordWriter& changes_;
+    const EntryStamps stamps_;
     bool snapshotEnded_ = false;
     std::string line_;
 };

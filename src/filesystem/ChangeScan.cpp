@@ -60,7 +60,10 @@ bool CompareWithSnapshot(const ScanJob& job, UnreadFolders& unread) {
     // now, which took the snapshot unless they changed since. Map 0 would compare the whole
     // snapshot with the boot drive's system directory alone.
     const ULONG driveMap =
-        header->version == kHeaderVersion ? header->driveMap : job.options.Drivemap;
+        HasSnapshotHeader(header->version) ? header->driveMap : job.options.Drivemap;
+    // The snapshot's own format decides, not the settings: they may have changed since.
+    const EntryStamps stamps =
+        header->version == kStampedVersion ? EntryStamps::Read : EntryStamps::Skip;
 
     const std::string changesPath = WorkFilePath(job.directory, kChangesFileLowerCase);
     FileHandle changesFile;
@@ -70,11 +73,11 @@ bool CompareWithSnapshot(const ScanJob& job, UnreadFolders& unread) {
         return false;
     }
 
-    SnapshotRecordReader snapshot(snapshotFile.get());
+    SnapshotRecordReader snapshot(snapshotFile.get(), stamps == EntryStamps::Read);
     RecordWriter changes(changesFile.get());
-    ChangeMerge merge(job, snapshot, changes);
+    ChangeMerge merge(job, snapshot, changes, stamps);
     return merge.Start() &&
-           ForEachWalkedDrive(job.owner, driveMap, job.findAttributes, boot, unread,
+           ForEachWalkedDrive(job.owner, driveMap, job.findAttributes, stamps, boot, unread,
                               [&merge](EntryWalk& walk, DetailText& detail) {
                                   return merge.CompareDrive(walk, detail);
                               }) &&

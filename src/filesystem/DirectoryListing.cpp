@@ -51,9 +51,19 @@ bool InWalkOrder(const DirectoryListing& listing, const DirectoryListing::Entry&
 }
 
 // Takes each name straight from the folder listing and lowers it in place.
-class ListingSink final : public FolderEntrySink {
+class ListingSink final : public FolderEntrySink, public StampedEntrySink {
   public:
     explicit ListingSink(DirectoryListing& listing) : listing_(listing) {}
+
+    // A folder's time moves with every entry added or removed below it, and those entries are
+    // reported themselves: its stamp stays zero, so that a folder differs from its former self
+    // only when it was a file before.
+    void Add(std::string_view name, ULONG attributes, const EntryStamp& stamp) override {
+        Add(name, attributes);
+        if ((attributes & FILE_DIRECTORY) == 0) {
+            listing_.entries.back().stamp = stamp;
+        }
+    }
 
     void Add(std::string_view name, ULONG attributes) override {
         std::string& names = listing_.names;
@@ -85,8 +95,10 @@ void ListNamedDirectory(DirectoryListing& listing, ULONG mask) {
     listing.entries.clear();
 
     ListingSink sink(listing);
-    if (const APIRET error = ListFolder(listing.searchPath, listing.mask, sink);
-        error != NO_ERROR) {
+    const APIRET error = listing.stamps == EntryStamps::Read
+                             ? ListFolderStamped(listing.searchPath, listing.mask, sink)
+                             : ListFolder(listing.searchPath, listing.mask, sink);
+    if (error != NO_ERROR) {
         listing.names.clear();
         listing.entries.clear();
         // A folder that went away holds nothing to miss; one that is there but unread does.
@@ -106,10 +118,11 @@ void ListNamedDirectory(DirectoryListing& listing, ULONG mask) {
 }  // namespace
 
 void ListDirectory(DirectoryListing& listing, std::string_view path, std::string_view searchPath,
-                   ULONG mask, UnreadFolders* unread) {
+                   ULONG mask, UnreadFolders* unread, EntryStamps stamps) {
     listing.path.assign(path);
     listing.searchPath.assign(searchPath);
     listing.unread = unread;
+    listing.stamps = stamps;
     ListNamedDirectory(listing, mask);
 }
 
@@ -118,5 +131,6 @@ void ListSubdirectory(DirectoryListing& listing, const DirectoryListing& parent,
     AssignJoined(listing.path, parent.path, parent.Name(entry));
     AssignJoined(listing.searchPath, parent.searchPath, parent.HostName(entry));
     listing.unread = parent.unread;
+    listing.stamps = parent.stamps;
     ListNamedDirectory(listing, parent.mask);
 }

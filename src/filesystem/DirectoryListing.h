@@ -9,9 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/Search.h"
 #include "platform/dos/Types.h"
 
 class UnreadFolders;
+
+// Whether a walk reads each entry's size and last write: one stat per file, which only a
+// snapshot that records them pays.
+enum class EntryStamps { Skip, Read };
 
 struct DirectoryListing {
     struct Entry {
@@ -22,6 +27,7 @@ struct DirectoryListing {
         std::uint32_t hostNameOffset = 0;  // host spelling (the same length) in `names`
         std::uint32_t nameLength = 0;
         ULONG attributes = 0;
+        EntryStamp stamp;  // zero unless the listing reads stamps, and for every folder
     };
 
     std::string path;        // the directory, lowered below the walked one
@@ -30,7 +36,8 @@ struct DirectoryListing {
     // Where this directory and those below it are counted when they cannot be read; none for a
     // walk that does not count them.
     UnreadFolders* unread = nullptr;
-    std::string names;  // all names, lowered and host-spelled, back to back
+    EntryStamps stamps = EntryStamps::Skip;  // as handed down, like the mask
+    std::string names;                       // all names, lowered and host-spelled, back to back
     std::vector<Entry> entries;
 
     std::string_view Name(const Entry& entry) const {
@@ -54,8 +61,10 @@ inline bool IsWalkedInto(const DirectoryListing::Entry& entry) {
 // hands down. A directory that cannot be searched gives an empty listing; one that exists but
 // cannot be read is added to `unread`, which is handed down too.
 void ListDirectory(DirectoryListing& listing, std::string_view path, std::string_view searchPath,
-                   ULONG mask, UnreadFolders* unread = nullptr);
+                   ULONG mask, UnreadFolders* unread = nullptr,
+                   EntryStamps stamps = EntryStamps::Skip);
 
-// Lists the subdirectory `entry` of `parent` into `listing`, with the parent's mask and count.
+// Lists the subdirectory `entry` of `parent` into `listing`, with the parent's mask, count and
+// stamps.
 void ListSubdirectory(DirectoryListing& listing, const DirectoryListing& parent,
                       const DirectoryListing::Entry& entry);

@@ -30,9 +30,10 @@ EntryWalk::~EntryWalk() = default;
 EntryWalk::EntryWalk(EntryWalk&& other) noexcept = default;
 EntryWalk& EntryWalk::operator=(EntryWalk&& other) noexcept = default;
 
-EntryWalk WalkDirectory(std::string_view directory, ULONG mask, UnreadFolders* unread) {
+EntryWalk WalkDirectory(std::string_view directory, ULONG mask, UnreadFolders* unread,
+                        EntryStamps stamps) {
     EntryWalk walk;
-    walk.upper_ = UpperLevels::Read(directory, mask, unread);
+    walk.upper_ = UpperLevels::Read(directory, mask, unread, stamps);
     // Helpers pay off once there is a second subtree to read while the first is consumed.
     if (walk.upper_.subtrees().size() >= 2) {
         walk.ahead_ = std::make_unique<SubtreeAhead>(walk.upper_.subtrees(), kWalkHelpers, true);
@@ -113,6 +114,7 @@ const DirEntry* EntryWalk::Next() {
     path_.append(listing.Name(entry));
     current_.path = path_;
     current_.attributes = entry.attributes;
+    current_.stamp = entry.stamp;
     if (IsWalkedInto(entry)) {
         if (depth < upper_.splitDepth()) {
             Enter(upper_.ListingOf(entry));

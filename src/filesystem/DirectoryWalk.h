@@ -40,6 +40,7 @@ struct DirEntry {
     // The walked directory unchanged, '\' and the entry's name in lower case.
     std::string_view path;
     ULONG attributes = 0;
+    EntryStamp stamp;  // size and last write when the walk reads them; a folder's stays zero
 };
 
 // Find-attribute masks of the walks.
@@ -69,7 +70,8 @@ class EntryWalk {
     void ShareRemainder(unsigned helpers);
 
   private:
-    friend EntryWalk WalkDirectory(std::string_view directory, ULONG mask, UnreadFolders* unread);
+    friend EntryWalk WalkDirectory(std::string_view directory, ULONG mask, UnreadFolders* unread,
+                                   EntryStamps stamps);
     friend EntryWalk WalkListing(const DirectoryListing& parent,
                                  const DirectoryListing::Entry& subdirectory);
 
@@ -103,7 +105,9 @@ class EntryWalk {
 // mask. A directory whose path ends in "\os2" is listed with mask 49, and so is everything below
 // it. A directory that cannot be searched gives no entries; the folders of the tree that exist but
 // cannot be read are added to `unread` when one is given, and the walk goes on without them.
-EntryWalk WalkDirectory(std::string_view directory, ULONG mask, UnreadFolders* unread = nullptr);
+// With EntryStamps::Read every entry carries its stamp.
+EntryWalk WalkDirectory(std::string_view directory, ULONG mask, UnreadFolders* unread = nullptr,
+                        EntryStamps stamps = EntryStamps::Skip);
 
 // Walks below the subdirectory `subdirectory` of a listing, on the calling thread alone.
 EntryWalk WalkListing(const DirectoryListing& parent, const DirectoryListing::Entry& subdirectory);

@@ -51,8 +51,8 @@ BootSystem ReadBootSystem() {
     return boot;
 }
 
-bool ForEachWalkedDrive(HWND owner, ULONG driveMap, ULONG findAttributes, const BootSystem& boot,
-                        UnreadFolders& unread,
+bool ForEachWalkedDrive(HWND owner, ULONG driveMap, ULONG findAttributes, EntryStamps stamps,
+                        const BootSystem& boot, UnreadFolders& unread,
                         const std::function<bool(EntryWalk&, DetailText&)>& walked) {
     DetailText detail(owner);
     for (ULONG drive = kFirstDrive; drive <= kLastDrive; ++drive) {
@@ -65,10 +65,10 @@ bool ForEachWalkedDrive(HWND owner, ULONG driveMap, ULONG findAttributes, const 
         PostStatusText(owner, AnalysingDriveText(owner, drive));
         EntryWalk walk;
         if (selected) {
-            walk =
-                WalkDirectory(std::string{DriveLetterLower(drive), ':'}, findAttributes, &unread);
+            walk = WalkDirectory(std::string{DriveLetterLower(drive), ':'}, findAttributes, &unread,
+                                 stamps);
         } else if (boot.systemDirectory) {
-            walk = WalkDirectory(*boot.systemDirectory, kSystemDirectoryMask, &unread);
+            walk = WalkDirectory(*boot.systemDirectory, kSystemDirectoryMask, &unread, stamps);
         }
         if (!walked(walk, detail)) {
             return false;

@@ -29,9 +29,10 @@ BootSystem ReadBootSystem();
 // Laufwerk " + letter + ":", hands the drive's walk and the run's detail text to `walked`,
 // posts an empty detail text.
 // A selected drive is walked from its root with `findAttributes`; the boot drive with its bit
-// clear only through its system directory, with mask 49, and not at all without one.
+// clear only through its system directory, with mask 49, and not at all without one. Every walk
+// reads the entries' stamps or not, as `stamps` says.
 // Folders that the walks cannot read are added to `unread`.
 // Returns false as soon as `walked` does.
-bool ForEachWalkedDrive(HWND owner, ULONG driveMap, ULONG findAttributes, const BootSystem& boot,
-                        UnreadFolders& unread,
+bool ForEachWalkedDrive(HWND owner, ULONG driveMap, ULONG findAttributes, EntryStamps stamps,
+                        const BootSystem& boot, UnreadFolders& unread,
                         const std::function<bool(EntryWalk&, DetailText&)>& walked);

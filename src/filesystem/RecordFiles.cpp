@@ -11,11 +11,24 @@ constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 // No path comes near this length; a larger length field is damage, not a record to allocate.
 constexpr std::uint32_t kLargestRecord = 65536;
 
-void StoreLength(char* out, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        *out++ = static_cast<char>((value >> shift) & 0xFF);
+template <typename Value>
+void StoreLittleEndian(char* out, Value value) {
+    const auto bits = static_cast<std::uint64_t>(value);
+    for (std::size_t i = 0; i < sizeof(Value); ++i) {
+        out[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
     }
 }
+
+template <typename Value>
+Value LoadLittleEndian(const char* bytes) {
+    std::uint64_t bits = 0;
+    for (std::size_t i = sizeof(Value); i-- > 0;) {
+        bits = (bits << 8) | static_cast<unsigned char>(bytes[i]);
+    }
+    return static_cast<Value>(bits);
+}
+
+constexpr std::size_t kStampBytes = sizeof(std::uint64_t) + sizeof(std::int64_t);
 
 // Whether `path` may follow `previous` in a snapshot: later in walk order, or equal to it or to one
 // of its folders, which the walk repeats for names that differ from the one before only in letter
@@ -25,14 +38,6 @@ bool MayFollow(std::string_view previous, std::string_view path) {
         return true;
     }
     return previous.starts_with(path) && previous[path.size()] == '\\';
-}
-
-std::uint32_t LengthFrom(const char* bytes) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) {
-        value = (value << 8) | static_cast<unsigned char>(bytes[i]);
-    }
-    return value;
 }
 
 }  // namespace
@@ -59,7 +64,7 @@ bool RecordWriter::AppendPathRecord(std::string_view path) {
     if (out == nullptr) {
         return false;
     }
-    StoreLength(out, static_cast<std::uint32_t>(path.size() + 1));
+    StoreLittleEndian(out, static_cast<std::uint32_t>(path.size() + 1));
     std::copy(path.begin(), path.end(), out + sizeof(std::uint32_t));
     out[sizeof(std::uint32_t) + path.size()] = '\0';
     return true;
@@ -72,6 +77,19 @@ bool RecordWriter::AppendPathRecord(char kind, std::string_view path) {
     }
     *out = kind;
     return AppendPathRecord(path);
+}
+
+bool RecordWriter::AppendStampedRecord(std::string_view path, const EntryStamp& stamp) {
+    if (!AppendPathRecord(path)) {
+        return false;
+    }
+    char* out = Reserve(kStampBytes);
+    if (out == nullptr) {
+        return false;
+    }
+    StoreLittleEndian(out, stamp.size);
+    StoreLittleEndian(out + sizeof stamp.size, stamp.lastWrite);
+    return true;
 }
 
 bool RecordWriter::Flush() {
@@ -90,8 +108,8 @@ bool RecordWriter::Flush() {
     return true;
 }
 
-SnapshotRecordReader::SnapshotRecordReader(HFILE file)
-    : file_(file), block_(std::make_unique_for_overwrite<char[]>(kBlockSize)) {}
+SnapshotRecordReader::SnapshotRecordReader(HFILE file, bool stamped)
+    : file_(file), stamped_(stamped), block_(std::make_unique_for_overwrite<char[]>(kBlockSize)) {}
 
 long long SnapshotRecordReader::Take(char* out, std::size_t count) {
     std::size_t copied = 0;
@@ -119,7 +137,18 @@ long long SnapshotRecordReader::Take(char* out, std::size_t count) {
 SnapshotRecordReader::Result SnapshotRecordReader::Next() {
     previous_.swap(path_);
     const Result record = ReadPathRecord();
-    if (record == Result::Record && !previous_.empty() && !MayFollow(previous_, path_)) {
+    if (record != Result::Record) {
+        return record;
+    }
+    if (stamped_) {
+        char stampBytes[kStampBytes];
+        if (Take(stampBytes, kStampBytes) != static_cast<long long>(kStampBytes)) {
+            return Result::Unreadable;
+        }
+        stamp_.size = LoadLittleEndian<std::uint64_t>(stampBytes);
+        stamp_.lastWrite = LoadLittleEndian<std::int64_t>(stampBytes + sizeof stamp_.size);
+    }
+    if (!previous_.empty() && !MayFollow(previous_, path_)) {
         return Result::Unreadable;
     }
     return record;
@@ -134,7 +163,7 @@ SnapshotRecordReader::Result SnapshotRecordReader::ReadPathRecord() {
     if (lengthRead != static_cast<long long>(sizeof lengthBytes)) {
         return Result::Unreadable;
     }
-    const std::uint32_t length = LengthFrom(lengthBytes);
+    const auto length = LoadLittleEndian<std::uint32_t>(lengthBytes);
     if (length == 0 || length > kLargestRecord) {
         return Result::Unreadable;
     }

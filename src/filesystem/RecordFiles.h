@@ -1,5 +1,7 @@
 // Buffered access to the record files DIRDATA.DAT and DIFFDATA.DAT: packed little-endian records,
-// a 32-bit length (the path's length + 1) followed by the path and its zero byte. Records are
+// a 32-bit length (the path's length + 1) followed by the path and its zero byte; a snapshot of
+// format 11 follows each path with the entry's size (64 bits) and last write (64-bit
+// nanoseconds). Records are
 // collected in a large buffer and written with one DosWrite per buffer; records are read through
 // a buffer too, so neither side pays a system call per record.
 #pragma once
@@ -11,6 +13,7 @@
 #include <string_view>
 
 #include "platform/dos/Files.h"
+#include "platform/dos/Search.h"
 
 // Collects records and writes them in large blocks. Once a write has failed, every later call
 // fails too: the records that block held are lost.
@@ -21,6 +24,8 @@ class RecordWriter {
     // A record: the kind byte when one is given, the length field, the path and its zero byte.
     bool AppendPathRecord(std::string_view path);
     bool AppendPathRecord(char kind, std::string_view path);
+    // A snapshot record of format 11: the path record followed by the stamp.
+    bool AppendStampedRecord(std::string_view path, const EntryStamp& stamp);
     // Writes what is collected; false when the write failed now or earlier.
     bool Flush();
 
@@ -39,12 +44,14 @@ class SnapshotRecordReader {
   public:
     enum class Result { Record, End, Unreadable };
 
-    explicit SnapshotRecordReader(HFILE file);
+    // `stamped`: the snapshot records carry stamps (format 11); change records never do.
+    explicit SnapshotRecordReader(HFILE file, bool stamped = false);
 
     // Record: path() holds the next record's path. End: the file ended cleanly after the last
     // record. Unreadable: a read failed, the file ends inside a record, or the length field is 0
-    // or absurd (over 65536), or the path lacks its zero byte, or the record is out of walk order
-    // (damage, or a file that no walk wrote: the comparison would report wrong changes).
+    // or absurd (over 65536), or the path lacks its zero byte, or the file ends inside the stamp,
+    // or the record is out of walk order (damage, or a file that no walk wrote: the comparison
+    // would report wrong changes).
     Result Next();
     // A record of DIFFDATA.DAT: its kind byte ('n' new, 'd' gone) into kind(), then the record
     // as Next() reads it, but in any order. End only when the file ends before the kind byte.
@@ -52,6 +59,8 @@ class SnapshotRecordReader {
     char kind() const { return kind_; }
     // The path of the last record read (it stays after the end).
     const std::string& path() const { return path_; }
+    // The stamp of the last snapshot record read, when the records carry stamps.
+    const EntryStamp& stamp() const { return stamp_; }
 
   private:
     // The length field and the path of one record, with the checks of Next() but the order.
@@ -61,6 +70,8 @@ class SnapshotRecordReader {
     long long Take(char* out, std::size_t count);
 
     HFILE file_;
+    bool stamped_;
+    EntryStamp stamp_;
     std::unique_ptr<char[]> block_;
     std::size_t filled_ = 0;
     std::size_t position_ = 0;

@@ -31,29 +31,36 @@ bool WriteSnapshot(const ScanJob& job, UnreadFolders& unread) {
 
     RecordWriter records(file.get());
     // A snapshot lacking a record would later show an old file as new and invite its deletion,
-    // so a write error stops the snapshot. Only version 10 has a header: the reader takes any
-    // other first bytes for records.
+    // so a write error stops the snapshot. Only versions 10 and 11 have a header: the reader
+    // takes any other first bytes for records.
     const auto stopOnWriteError = [&] {
         ShowFileMessage(FileMessageFamily::Worker, job.owner, IDS_CANNOT_WRITE, kSnapshotFile);
         return false;
     };
-    if (job.version == kHeaderVersion &&
+    if (HasSnapshotHeader(job.version) &&
         !WriteSnapshotHeader(job.owner, file.get(), job.options, job.version)) {
         return stopOnWriteError();
     }
 
-    const bool written = ForEachWalkedDrive(job.owner, job.options.Drivemap, job.findAttributes,
-                                            boot, unread, [&](EntryWalk& walk, DetailText& detail) {
-                                                while (const DirEntry* entry = walk.Next()) {
-                                                    if (entry->attributes == FILE_DIRECTORY) {
-                                                        detail.Reached(entry->path);
-                                                    }
-                                                    if (!records.AppendPathRecord(entry->path)) {
-                                                        return false;
-                                                    }
-                                                }
-                                                return true;
-                                            });
+    const EntryStamps stamps =
+        job.version == kStampedVersion ? EntryStamps::Read : EntryStamps::Skip;
+    const auto append = [&records, stamps](const DirEntry& entry) {
+        return stamps == EntryStamps::Read ? records.AppendStampedRecord(entry.path, entry.stamp)
+                                           : records.AppendPathRecord(entry.path);
+    };
+    const bool written =
+        ForEachWalkedDrive(job.owner, job.options.Drivemap, job.findAttributes, stamps, boot,
+                           unread, [&](EntryWalk& walk, DetailText& detail) {
+                               while (const DirEntry* entry = walk.Next()) {
+                                   if (entry->attributes == FILE_DIRECTORY) {
+                                       detail.Reached(entry->path);
+                                   }
+                                   if (!append(*entry)) {
+                                       return false;
+                                   }
+                               }
+                               return true;
+                           });
     if (!written || !records.Flush() || !file.Commit()) {
         return stopOnWriteError();
     }

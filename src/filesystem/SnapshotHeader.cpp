@@ -63,7 +63,7 @@ std::optional<SnapshotHeader> ReadSnapshotHeader(HWND owner, HFILE file) {
     if (DosSetFilePtr(file, 0, FILE_BEGIN, &position) != NO_ERROR) {
         return ReportReadError(owner);
     }
-    if (header.version != kHeaderVersion) {
+    if (!HasSnapshotHeader(header.version)) {
         return header;
     }
     if (DosRead(file, bytes.data(), kSnapshotHeaderSize, &read) != NO_ERROR ||

@@ -1,6 +1,7 @@
 // The 12-byte header of DIRDATA.DAT, little-endian: version (16 bits), reserved (16 bits, 0),
-// drive map (32 bits), quick mode (32 bits). Only version 10 marks a header; a file whose first
-// two bytes hold any other value has no header, and its records start at offset 0.
+// drive map (32 bits), quick mode (32 bits). Only versions 10 and 11 mark a header; a file whose
+// first two bytes hold any other value has no header, and its records start at offset 0.
+// Version 11 records carry each entry's size and last write after the path.
 #pragma once
 
 #include <optional>
@@ -10,6 +11,7 @@
 #include "platform/pm/Types.h"
 
 constexpr USHORT kHeaderVersion = 10;
+constexpr USHORT kStampedVersion = 11;
 constexpr ULONG kSnapshotHeaderSize = 12;
 
 struct SnapshotHeader {
@@ -18,6 +20,10 @@ struct SnapshotHeader {
     ULONG driveMap = 0;
     ULONG quickMode = 0;
 };
+
+inline bool HasSnapshotHeader(USHORT version) {
+    return version == kHeaderVersion || version == kStampedVersion;
+}
 
 // Writes the header of `options` and `version` with one DosWrite; 1 on success, else 0 after
 // the box "Fehler beim Schreiben in Datei" (caption "Quorin Kelno", style 64).

@@ -6,20 +6,28 @@
 
 namespace {
 
-// An entry in a chunk: its attributes, its path length, its path.
-void AppendEntry(std::string& chunk, const DirEntry& entry) {
+// An entry in a chunk: its attributes, its path length, its stamp when the walk reads stamps,
+// its path.
+void AppendEntry(std::string& chunk, const DirEntry& entry, bool stamped) {
     const std::uint32_t header[2] = {entry.attributes,
                                      static_cast<std::uint32_t>(entry.path.size())};
     chunk.append(reinterpret_cast<const char*>(header), sizeof header);
+    if (stamped) {
+        chunk.append(reinterpret_cast<const char*>(&entry.stamp), sizeof entry.stamp);
+    }
     chunk.append(entry.path);
 }
 
 // The entry's path stays in the chunk.
-void ReadEntry(const std::string& chunk, std::size_t& at, DirEntry& entry) {
+void ReadEntry(const std::string& chunk, std::size_t& at, DirEntry& entry, bool stamped) {
     std::uint32_t header[2];
     std::memcpy(header, chunk.data() + at, sizeof header);
     at += sizeof header;
     entry.attributes = header[0];
+    if (stamped) {
+        std::memcpy(&entry.stamp, chunk.data() + at, sizeof entry.stamp);
+        at += sizeof entry.stamp;
+    }
     entry.path = std::string_view(chunk).substr(at, header[1]);
     at += header[1];
 }
@@ -30,6 +38,7 @@ SubtreeAhead::SubtreeAhead(std::vector<SubtreeRoot> subtrees, unsigned helpers, 
     : subtrees_(std::move(subtrees)),
       helperCount_(helpers),
       mayShare_(mayShare),
+      stamped_(!subtrees_.empty() && subtrees_.front().parent->stamps == EntryStamps::Read),
       buffers_(subtrees_.size()) {
     for (unsigned i = 0; i < helpers; ++i) {
         helpers_.emplace_back([this] { Help(); });
@@ -74,7 +83,7 @@ void SubtreeAhead::Fill(std::size_t subtree) {
         EntryWalk walk = WalkListing(*root.parent, *root.entry);
         std::size_t published = 0;
         while (const DirEntry* entry = walk.Next()) {
-            AppendEntry(chunk, *entry);
+            AppendEntry(chunk, *entry, stamped_);
             if (chunk.size() < kChunkBytes) {
                 continue;
             }
@@ -152,6 +161,6 @@ bool SubtreeAhead::Next(std::size_t subtree, DirEntry& entry) {
         buffer.chunks.pop_front();
         buffer.bytes -= chunk_.size();
     }
-    ReadEntry(chunk_, chunkAt_, entry);
+    ReadEntry(chunk_, chunkAt_, entry, stamped_);
     return true;
 }

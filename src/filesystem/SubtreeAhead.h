@@ -55,6 +55,7 @@ class SubtreeAhead {
     const std::vector<SubtreeRoot> subtrees_;
     const unsigned helperCount_;
     const bool mayShare_;
+    const bool stamped_;  // the entries carry stamps
 
     std::mutex mutex_;
     // Two conditions, so that a chunk wakes only the walk and room wakes only the helpers: each

@@ -21,10 +21,11 @@ std::size_t CountWalkedInto(const std::vector<const DirectoryListing*>& listings
 
 }  // namespace
 
-UpperLevels UpperLevels::Read(std::string_view directory, ULONG mask, UnreadFolders* unread) {
+UpperLevels UpperLevels::Read(std::string_view directory, ULONG mask, UnreadFolders* unread,
+                              EntryStamps stamps) {
     UpperLevels levels;
     levels.listings_.push_back(std::make_unique<DirectoryListing>());
-    ListDirectory(*levels.listings_.front(), directory, directory, mask, unread);
+    ListDirectory(*levels.listings_.front(), directory, directory, mask, unread, stamps);
 
     std::vector<const DirectoryListing*> level = {levels.listings_.front().get()};
     std::size_t bytes = 0;

@@ -24,9 +24,10 @@ class UpperLevels {
 
     // Lists `directory` with `mask`, then level by level every subdirectory below it, until a
     // level has enough subdirectories, none, or the levels grow too deep or too large.
-    // Folders that cannot be read are added to `unread` (may be none).
-    static UpperLevels Read(std::string_view directory, ULONG mask,
-                            UnreadFolders* unread = nullptr);
+    // Folders that cannot be read are added to `unread` (may be none). With EntryStamps::Read
+    // every entry carries its stamp.
+    static UpperLevels Read(std::string_view directory, ULONG mask, UnreadFolders* unread = nullptr,
+                            EntryStamps stamps = EntryStamps::Skip);
 
     // The walked directory's listing.
     const DirectoryListing& root() const { return *listings_.front(); }

@@ -62,6 +62,7 @@ constexpr USHORT ID_APP_LIST = 1039;
 constexpr USHORT ID_KEY_LIST = 1040;
 constexpr USHORT ID_VALUE_LIST = 1041;
 constexpr USHORT IDC_BACKUP = 1042;
+constexpr USHORT IDC_CHANGED_FILES = 1046;  // "Veränderte Dateien erkennen"
 
 // Custom buttons of the start-up check's boxes (besides MBID_CANCEL).
 constexpr ULONG MBID_FIND_NEW_FILES = 200;

@@ -4,6 +4,7 @@
 
 #include "filesystem/DriveProbe.h"
 #include "filesystem/ScanJob.h"
+#include "filesystem/SnapshotHeader.h"
 #include "platform/pm/Controls.h"
 #include "platform/pm/Messages.h"
 #include "platform/pm/Window.h"
@@ -139,22 +140,32 @@ void CreateOptions2(HWND window) {
     const HWND backup = CreateCheckBox(window, "Backup", {edges.left, edges.top - 140}, IDC_BACKUP,
                                        program.options.Backup != 0);
     WinEnableWindow(backup, FALSE);
+    CreateCheckBox(window, "Veränderte Dateien erkennen", {edges.left, edges.top - 170},
+                   IDC_CHANGED_FILES,
+                   ReadFormatVersion(window, program.programDirectory) == kStampedVersion);
 }
 
 void PlaceOptions2(HWND window) {
     const PageEdges edges = Edges();
     PlacePageChild(WinWindowFromID(window, IDC_QUICKSCAN), {edges.left, edges.top - 110, -1, -1});
     PlacePageChild(WinWindowFromID(window, IDC_BACKUP), {edges.left, edges.top - 140, -1, -1});
+    PlacePageChild(WinWindowFromID(window, IDC_CHANGED_FILES),
+                   {edges.left, edges.top - 170, -1, -1});
 }
 
 MRESULT Options2Control(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {
     ProgramState& program = Program();
     const USHORT id = SHORT1FROMMP(mp1);
-    if (SHORT2FROMMP(mp1) != BN_CLICKED || (id != IDC_QUICKSCAN && id != IDC_BACKUP)) {
+    if (SHORT2FROMMP(mp1) != BN_CLICKED ||
+        (id != IDC_QUICKSCAN && id != IDC_BACKUP && id != IDC_CHANGED_FILES)) {
         return WinDefWindowProc(window, msg, mp1, mp2);
     }
     const ULONG checked = IsChecked(WinWindowFromID(window, id)) ? 1 : 0;
-    if (id == IDC_QUICKSCAN) {
+    if (id == IDC_CHANGED_FILES) {
+        // The snapshot format: the next save writes it, the scan reads what the snapshot holds.
+        WriteFormatVersion(window, program.programDirectory,
+                           checked != 0 ? kStampedVersion : kHeaderVersion);
+    } else if (id == IDC_QUICKSCAN) {
         program.options.Quickscan = checked;
         program.findAttributeMask = FindAttributesFor(program.options);
     } else {

@@ -133,6 +133,45 @@ TEST(OptionsPagesTest, QuickScanSwitchesTheMaskAtOnceAndBackupStaysDisabled) {
     EXPECT_EQ(Program().options.Quickscan, 1u);
 }
 
+// The box stands for the snapshot format: checked is version 11 (sizes and times recorded), and
+// each click writes "Version" at once, so that the next save takes it.
+TEST(OptionsPagesTest, ChangedFilesBoxShowsAndWritesTheFormatVersion) {
+    const struct {
+        const char* name;
+        std::uint16_t stored;
+        bool checked;
+    } cases[] = {{"version 10", 10, false}, {"version 11", 11, true}, {"no version", 0, false}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        UiSession session;
+        WriteOptions(session.machine(), 0, 4, 0);
+        ProfileMap settings = ReadProfile(session.machine(), "C:\\QUORIN\\QUORIN.INI");
+        if (entry.stored == 0) {
+            settings.erase("Program");
+        } else {
+            settings["Program"]["Version"] = U16Le(entry.stored);
+        }
+        WriteProfile(session.machine(), "C:\\QUORIN\\QUORIN.INI", settings);
+        ASSERT_EQ(session.Start(), 0);
+        const HWND page = Program().windows.optionsPage2;
+        const HWND box = WinWindowFromID(page, IDC_CHANGED_FILES);
+        EXPECT_EQ(WindowText(box), "Veränderte Dateien erkennen");
+        EXPECT_TRUE(WinIsWindowEnabled(box));
+        EXPECT_EQ(Checked(box), entry.checked);
+
+        const auto version = [&session] {
+            return ReadProfile(session.machine(), "C:\\QUORIN\\QUORIN.INI")["Program"]["Version"];
+        };
+        Click(page, IDC_CHANGED_FILES);
+        EXPECT_EQ(version(), U16Le(entry.checked ? 10 : 11));
+        Click(page, IDC_CHANGED_FILES);
+        EXPECT_EQ(version(), U16Le(entry.checked ? 11 : 10));
+        EXPECT_EQ(ReadProfile(session.machine(), "C:\\QUORIN\\QUORIN.INI")["Optionen"],
+                  settings["Optionen"])
+            << "the options are still written only at exit";
+    }
+}
+
 TEST(DriveBoxPlacesTest, BoxesFillAColumnDownwardsAndContinueInTheNextThird) {
     // Top 300: the first box at 160, then every 20 down to 40; a box at 20 would touch the
     // bottom, so the next column starts again at 160, a third of the width to the right.

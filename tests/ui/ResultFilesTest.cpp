@@ -68,6 +68,7 @@ TEST_F(ResultFilesTest, CompleteRecordsBecomeLinesAndDamageEndsTheListQuietly) {
         {"new and removed entries",
          Record('n', "c:\\new") + Record('d', "c:\\old") + Record('x', "c:\\other"),
          {"neu : c:\\new", "gelöscht : c:\\old", "gelöscht : c:\\other"}},
+        {"changed entries", Record('c', "c:\\rewritten"), {"geändert : c:\\rewritten"}},
         {"a path longer than 260 bytes is shown whole",
          Record('n', longPath),
          {"neu : " + longPath}},

@@ -100,6 +100,33 @@ TEST_F(DeleteProgramTest, AFailedRestoreKeepsCONFIGSYSAsItIsAndCONFIGSAVForLater
     }
 }
 
+// With a snapshot of version 11 a file the installation rewrote is listed as changed: the delete
+// neither asks about it nor touches it, and still reaches the new entry below it.
+TEST_F(DeleteProgramTest, AChangedEntryIsDeselectedAndLeftAlone) {
+    ProfileMap settings = ReadProfile(cycle.machine(), "C:\\QUORIN\\QUORIN.INI");
+    settings["Program"]["Version"] = U16Le(11);
+    WriteProfile(cycle.machine(), "C:\\QUORIN\\QUORIN.INI", settings);
+    SaveChangeFind([](const FixtureMachine& m) {
+        m.WriteHostFile("C:\\DATA\\letter.txt", "rewritten by the installation");
+        m.WriteHostFile("C:\\DATA\\setup.log", "new");
+    });
+    ASSERT_THAT(ListItems(Program().windows.filePage.list),
+                Contains("geändert : c:\\data\\letter.txt"));
+
+    cycle.Command(IDM_DELETE_PROGRAM);
+    std::vector<std::string> questions;
+    for (const MessageBoxRequest& box : cycle.TakeBoxes()) {
+        if (box.caption == "Lösche Datei :") {
+            questions.push_back(box.text);
+        }
+    }
+    EXPECT_THAT(questions, Contains("c:\\data\\setup.log"));
+    EXPECT_THAT(questions, ::testing::Not(Contains("c:\\data\\letter.txt")));
+    EXPECT_EQ(cycle.machine().ReadHostFile("C:\\DATA\\letter.txt"),
+              "rewritten by the installation");
+    EXPECT_FALSE(Exists("C:\\DATA\\setup.log"));
+}
+
 TEST_F(DeleteProgramTest, AMissingWorkFileIsReportedWithItsPathAndTheRestStillRuns) {
     SaveChangeFind([](const FixtureMachine&) {});
     fs::remove(cycle.machine().HostPath("C:\\QUORIN\\DIRDATA.DAT"));

@@ -36,13 +36,16 @@ int RunScanCommand(CliSession& session, const std::vector<std::string>&) {
         return 1;
     }
     const std::string changesFile = WorkFilePath(session.programDirectory(), kChangesFile);
-    const std::optional<std::size_t> removed = PrintRemovedEntries(session, changesFile);
-    if (!removed) {
+    const std::optional<ChangeCounts> counts = PrintRemovedEntries(session, changesFile);
+    if (!counts) {
         session.progress().Line("quorin-cli: " + changesFile + " cannot be read");
         return 1;
     }
-    session.progress().Line("scan done: " + std::to_string(session.linesAdded()) +
-                            " new entries, " + std::to_string(*removed) + " removed entries, " +
+    // Changed entries exist only in snapshots that record stamps; others keep the short line.
+    const std::string changed =
+        counts->changed != 0 ? std::to_string(counts->changed) + " changed entries, " : "";
+    session.progress().Line("scan done: " + std::to_string(counts->added) + " new entries, " +
+                            changed + std::to_string(counts->removed) + " removed entries, " +
                             changesFile);
     return 0;
 }

@@ -8,6 +8,14 @@
 
 #include "cli/Commands.h"
 
-// Prints each removed entry of the changes file; the number printed, or nothing when the file
+// How many records of each kind the changes file holds.
+struct ChangeCounts {
+    std::size_t added = 0;
+    std::size_t changed = 0;
+    std::size_t removed = 0;
+};
+
+// Prints each removed entry of the changes file and counts every kind; nothing when the file
 // cannot be read to its end.
-std::optional<std::size_t> PrintRemovedEntries(CliSession& session, const std::string& changesFile);
+std::optional<ChangeCounts> PrintRemovedEntries(CliSession& session,
+                                                const std::string& changesFile);

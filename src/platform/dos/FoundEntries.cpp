@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <type_traits>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -84,10 +85,25 @@ bool IsMountPoint(const struct statx& info, FolderDevice& parent) {
     return parentDevice && makedev(info.stx_dev_major, info.stx_dev_minor) != *parentDevice;
 }
 
+void AddFound(FolderEntrySink& sink, std::string_view name, ULONG attributes, const EntryStamp&) {
+    sink.Add(name, attributes);
+}
+void AddFound(StampedEntrySink& sink, std::string_view name, ULONG attributes,
+              const EntryStamp& stamp) {
+    sink.Add(name, attributes, stamp);
+}
+
+std::int64_t Nanoseconds(const struct statx_timestamp& time) {
+    return time.tv_sec * std::int64_t{1'000'000'000} + time.tv_nsec;
+}
+
 // Reads the folder once: the walker lists hundreds of thousands of entries through here. A
-// search lists "." and ".." too, as OS/2 does below a drive's root.
+// search lists "." and ".." too, as OS/2 does below a drive's root. Only a stamped listing
+// stats every entry; otherwise files are classified from their entry type alone.
+template <typename Sink>
 APIRET FindMany(std::string_view folder, std::string_view pattern, ULONG mask, bool withDots,
-                FolderEntrySink& found) {
+                Sink& found) {
+    constexpr bool kStamped = std::is_same_v<Sink, StampedEntrySink>;
     HostLocation location;
     UniqueFd folderFd;
     if (const APIRET error = OpenFolder(folder, location, folderFd); error != NO_ERROR)
@@ -98,7 +114,7 @@ APIRET FindMany(std::string_view folder, std::string_view pattern, ULONG mask, b
     if (withDots && !location.driveRoot) {
         for (std::string_view dots : {".", ".."}) {
             if ((matchAll || MatchesPattern(pattern, dots)) && MaskAdmits(mask, FILE_DIRECTORY)) {
-                found.Add(dots, FILE_DIRECTORY);
+                AddFound(found, dots, FILE_DIRECTORY, EntryStamp{});
             }
         }
     }
@@ -110,18 +126,25 @@ APIRET FindMany(std::string_view folder, std::string_view pattern, ULONG mask, b
             continue;
         unsigned mode = DTTOIF(type);
         bool mountPoint = false;
-        if (type == DT_DIR || type == DT_UNKNOWN) {
+        EntryStamp stamp;
+        if (kStamped || type == DT_DIR || type == DT_UNKNOWN) {
+            constexpr unsigned kWanted =
+                STATX_TYPE | STATX_MODE | (kStamped ? STATX_SIZE | STATX_MTIME : 0u);
             struct statx info;
-            if (statx(folderFd.get(), name.data(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                      STATX_TYPE | STATX_MODE, &info) != 0) {
+            if (statx(folderFd.get(), name.data(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kWanted,
+                      &info) != 0) {
                 continue;
             }
             mode = info.stx_mode;
             mountPoint = S_ISDIR(mode) && IsMountPoint(info, folderDevice);
+            if (kStamped) {
+                stamp.size = S_ISDIR(mode) ? 0 : info.stx_size;
+                stamp.lastWrite = Nanoseconds(info.stx_mtime);
+            }
         }
         const ULONG attributes = SearchAttributes(mode, name, mountPoint);
         if (MaskAdmits(mask, attributes))
-            found.Add(name, attributes);
+            AddFound(found, name, attributes, stamp);
     }
     return reader.failed() ? ERROR_READ_FAULT : NO_ERROR;
 }
@@ -211,5 +234,9 @@ APIRET FindNamedEntry(std::string_view path, ULONG mask, FoundEntries& found) {
 }
 
 APIRET ListFolder(std::string_view folder, ULONG attributeMask, FolderEntrySink& sink) {
+    return FindMany(folder, "*", attributeMask, false, sink);
+}
+
+APIRET ListFolderStamped(std::string_view folder, ULONG attributeMask, StampedEntrySink& sink) {
     return FindMany(folder, "*", attributeMask, false, sink);
 }

@@ -12,6 +12,7 @@
 // would find it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -62,3 +63,24 @@ class FolderEntrySink {
 // directory block. An error when the folder cannot be listed, as DosFindFirst gives it (after a
 // read fault the sink may have received some entries).
 APIRET ListFolder(std::string_view folder, ULONG attributeMask, FolderEntrySink& sink);
+
+// An entry's size and last write, for walkers that record them. The time counts nanoseconds
+// since 1970 (UTC): OS/2's two-second FDATE/FTIME cannot tell two writes in a row apart. A
+// folder's size is 0, as OS/2 reports it; a link's are those of the link itself.
+struct EntryStamp {
+    std::uint64_t size = 0;
+    std::int64_t lastWrite = 0;
+    bool operator==(const EntryStamp&) const = default;
+};
+
+class StampedEntrySink {
+  public:
+    virtual void Add(std::string_view name, ULONG attributes, const EntryStamp& stamp) = 0;
+
+  protected:
+    ~StampedEntrySink() = default;
+};
+
+// ListFolder with each entry's stamp. It costs one stat per entry, where ListFolder examines
+// only folders.
+APIRET ListFolderStamped(std::string_view folder, ULONG attributeMask, StampedEntrySink& sink);
