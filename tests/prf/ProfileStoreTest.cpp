@@ -227,6 +227,41 @@ TEST_F(ProfileStoreTest, ProcessesWritingAtOnceLoseNothing) {
     EXPECT_EQ(profile->Contents(), onDisk);
 }
 
+// Writers take turns through a lock file that exists only while one of them holds it: after they
+// are done the folder holds the profile alone, and a lock file that a killed writer left behind
+// is taken over and removed by the next writer.
+TEST_F(ProfileStoreTest, WritersTakeTurnsAndLeaveNoLockFileBehind) {
+    const std::string lockFile = dir.File(".TEST.INI.lock");
+    prftest::WriteFile(lockFile, Bytes{});
+    const auto profile = Open();
+    const auto writeKeys = [this](const std::string& app) {
+        const auto own = SharedProfile::Open(path, MissingFile::Fail);
+        for (int i = 0; i < 50; ++i) {
+            if (!own || !own->EditAndWrite(Set(app, "Key" + std::to_string(i), app))) {
+                _exit(1);
+            }
+        }
+    };
+    const pid_t first = Spawn([&] { writeKeys("Child1"); });
+    const pid_t second = Spawn([&] { writeKeys("Child2"); });
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(profile->EditAndWrite(Set("Parent", "Key" + std::to_string(i), "Parent")));
+    }
+    ASSERT_TRUE(EndedNormally(first));
+    ASSERT_TRUE(EndedNormally(second));
+
+    std::size_t keys = 0;
+    for (const auto& application : OnDisk().applications) {
+        keys += application.keys.size();
+    }
+    EXPECT_EQ(keys, 150u);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"TEST.INI"});
+}
+
 // A child process that is killed (and reaped, once) at the latest when the test ends.
 class KilledChild {
   public:
