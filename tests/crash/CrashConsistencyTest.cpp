@@ -33,6 +33,7 @@ const KindCase kKinds[] = {
     {"diffdata", "C:\\QUORIN\\diffdata.dat", false},
     {"configdif", "C:\\QUORIN\\CONFIG.DIF", false},
     {"os2save", "C:\\QUORIN\\OS2SAVE.INI", false},
+    {"diffini", "DIFF.INI", true},
 };
 
 class CrashConsistencyTest : public ::testing::TestWithParam<KindCase> {

@@ -76,6 +76,18 @@ TEST_F(PrfTest, OpenFindsFilesByTheirOs2NameAndCreatesMissingOnes) {
     EXPECT_EQ(PrfOpenProfile(0, nullptr), 0);
 }
 
+// A missing file comes into being only at the close, whole: a program stopped between the open
+// and the close leaves no empty or partial file. Until then the handle answers from memory.
+TEST_F(PrfTest, AMissingFileIsCreatedByTheCloseWithWhatWasWritten) {
+    const HINI hini = Open("C:\\QUORIN\\NEW.INI");
+    ASSERT_TRUE(Write(hini, "App", "Key", "value"));
+    EXPECT_EQ(Data(hini, "App", "Key"), "value");
+    EXPECT_FALSE(fs::exists(machine.HostPath("C:\\QUORIN\\NEW.INI")));
+    EXPECT_TRUE(PrfCloseProfile(hini));
+    EXPECT_EQ(ReadProfile(machine, "C:\\QUORIN\\NEW.INI"),
+              (ProfileMap{{"App", {{"Key", "value"}}}}));
+}
+
 // Damage a valid profile in one place each; the reader must refuse the file and leave it alone.
 TEST_F(PrfTest, DamagedFilesAreRefusedAndLeftByteForByte) {
     WriteProfile(

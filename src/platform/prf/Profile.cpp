@@ -117,7 +117,8 @@ HINI PrfOpenProfile(HAB /*hab*/, const char* fileName) {
         return 0;
     }
     const auto hostPath = HostPathOf(fileName);
-    auto profile = hostPath ? SharedProfile::Open(*hostPath, prf::MissingFile::Create) : nullptr;
+    auto profile =
+        hostPath ? SharedProfile::Open(*hostPath, prf::MissingFile::CreateAtFlush) : nullptr;
     if (!profile) {
         return 0;
     }

@@ -20,12 +20,15 @@ constexpr HINI HINI_SYSTEMPROFILE = -2;
 // A name list is each name with its zero byte, then one more zero byte. Names are matched exactly
 // (byte for byte, letter case included); lists keep the order in which names were first written.
 
-// PrfOpenProfile: opens (a missing file is created as an empty profile) the profile with this
-// OS/2 file name; a bare name lies in the current directory. 0 when the file cannot be created or
-// is not a valid profile (the file is then left untouched).
+// PrfOpenProfile: opens the profile with this OS/2 file name; a bare name lies in the current
+// directory. A missing file is created as an empty profile by PrfCloseProfile, with what was
+// written to it, so a program stopped before the close leaves no empty or partial file. 0 when
+// the file cannot be created (its folder does not take a new file) or is not a valid profile (the
+// file is then left untouched).
 HINI PrfOpenProfile(HAB hab, const char* fileName);
 
-// PrfCloseProfile: writes what was changed and releases the handle. FALSE for an invalid or live
+// PrfCloseProfile: writes what was changed (and creates a file that was missing at the open) and
+// releases the handle. FALSE for an invalid or live
 // handle, or when the file cannot be written (the handle is released all the same; another
 // handle on the same file still holds the changes and writes them at its close).
 BOOL PrfCloseProfile(HINI hini);

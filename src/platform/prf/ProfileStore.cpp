@@ -46,7 +46,14 @@ std::shared_ptr<SharedProfile> SharedProfile::Open(const std::string& hostPath, 
         if (missing == MissingFile::Fail) {
             return fail(OpenFailure::Missing);
         }
-        if (!profile->WriteLocked(nullptr)) {
+        if (missing == MissingFile::CreateAtFlush) {
+            // The lock file is made in the same folder, so taking it shows that the folder takes
+            // the new file.
+            if (!HostFileLock(path).Held()) {
+                return fail(OpenFailure::CannotCreate);
+            }
+            profile->createAtFlush_ = true;
+        } else if (!profile->WriteLocked(nullptr)) {
             return fail(OpenFailure::CannotCreate);
         }
     }
@@ -88,7 +95,8 @@ bool SharedProfile::EditAndWrite(const ProfileEdit& edit) {
 
 bool SharedProfile::Flush() {
     std::lock_guard lock(mutex_);
-    return pending_.empty() || WriteLocked(nullptr);
+    const bool toCreate = createAtFlush_ && !identity_;
+    return (pending_.empty() && !toCreate) || WriteLocked(nullptr);
 }
 
 SharedProfile::DiskCheck SharedProfile::CatchUpLocked() {
@@ -148,6 +156,7 @@ bool SharedProfile::WriteLocked(const ProfileEdit* extra) {
     }
     identity_ = identity;
     pending_.clear();
+    createAtFlush_ = false;
     return true;
 }
 

@@ -15,7 +15,14 @@
 
 namespace prf {
 
-enum class MissingFile { Fail, Create };
+enum class MissingFile {
+    Fail,
+    Create,  // created empty at the open
+    // Created at the next Flush, with the edits made until then, so that a program stopped
+    // before it leaves no empty or partial file. The open only checks that the folder takes a
+    // new file.
+    CreateAtFlush,
+};
 
 enum class OpenFailure {
     None,
@@ -48,7 +55,8 @@ class SharedProfile {
     // Applies an edit and writes the file at once; when that fails the edit is dropped.
     bool EditAndWrite(const ProfileEdit& edit);
 
-    // Writes the file when edits are waiting. False when it cannot be written.
+    // Writes the file when edits are waiting, or when it is still to be created. False when it
+    // cannot be written.
     bool Flush();
 
   private:
@@ -62,6 +70,7 @@ class SharedProfile {
     std::optional<FileIdentity> identity_;  // of the file last read or written; nothing: none
     ProfileContents contents_;              // the file's content with pending_ applied
     std::vector<ProfileEdit> pending_;      // edits not yet written, in order
+    bool createAtFlush_ = false;            // opened with CreateAtFlush and not yet written
 };
 
 }  // namespace prf
