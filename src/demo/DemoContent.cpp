@@ -126,9 +126,10 @@ std::string DemoConfigSys() {
 std::vector<DemoFile> DemoDriveCFiles() {
     std::vector<DemoFile> files;
     AddFolder(files, "OS2",
-              {"PMSHELL",  "CMD",   "ATTRIB", "CHKDSK", "FORMAT", "XCOPY",   "BACKUP", "RESTORE",
-               "DISKCOPY", "FDISK", "PSTAT",  "START",  "MODE",   "PRINT",   "TREE",   "SORT",
-               "FIND",     "COMP",  "LABEL",  "KEYB",   "UNPACK", "SETBOOT", "EAUTIL", "HELP"},
+              {"PMSHELL", "CMD",      "ATTRIB", "CHKDSK",  "FORMAT", "XCOPY", "BACKUP",
+               "RESTORE", "DISKCOPY", "FDISK",  "PSTAT",   "START",  "MODE",  "PRINT",
+               "TREE",    "SORT",     "FIND",   "COMP",    "LABEL",  "KEYB",  "UNPACK",
+               "SETBOOT", "EAUTIL",   "HELP",   "REPLACE", "RECOVER"},
               ".EXE");
     AddFolder(files, "OS2",
               {"TESTCFG", "DOS", "PMDD", "POINTDD", "MOUSE", "COM", "CLOCK01", "KBD01", "SCREEN01",
