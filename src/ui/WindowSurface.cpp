@@ -74,6 +74,7 @@ class MainWindowActions final : public WorkflowSurface {
     SelectionList* ApplicationList() override {
         return Selection(Program().windows.profilePage, applications_);
     }
+    void ResultNotWritten(std::string_view) override {}
     void RemoveResultPages() override {
         WindowRegistry& windows = Program().windows;
         RemovePage(windows.filePage);

@@ -30,10 +30,16 @@ void FindChanges(WorkflowSurface& surface, HWND commandWindow) {
 
     const WorkflowSettings settings = surface.Settings();
     const std::string& directory = settings.programDirectory;
-    CompareConfigSys(BootConfigSysPath(), WorkFilePath(directory, kConfigBackupFile), directory,
-                     commandWindow);
+    const std::string configChanges = WorkFilePath(directory, kConfigChangesFile);
+    if (!CompareConfigSysStoring(BootConfigSysPath(), WorkFilePath(directory, kConfigBackupFile),
+                                 directory, commandWindow)
+             .stored) {
+        surface.ResultNotWritten(configChanges);
+    }
     const HAB anchorBlock = WinQueryAnchorBlock(commandWindow);
-    CompareUserProfile(anchorBlock, WorkFilePath(directory, kUserProfileCopy));
+    if (!CompareUserProfile(anchorBlock, WorkFilePath(directory, kUserProfileCopy))) {
+        surface.ResultNotWritten(kProfileChangesFile);
+    }
     surface.FillProfilePage(anchorBlock, kProfileChangesFile);
     surface.EnsureFilePage();
 

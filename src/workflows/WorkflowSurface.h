@@ -57,6 +57,10 @@ class WorkflowSurface {
     // Takes the file-system, profile and CONFIG.SYS pages out of the notebook, in this order,
     // and clears their flags.
     virtual void RemoveResultPages() = 0;
+    // A result file of the find (CONFIG.DIF, DIFF.INI) that could not be written although its
+    // comparison ran. The window says nothing beyond the comparisons' own boxes; the command line
+    // names the file and fails.
+    virtual void ResultNotWritten(std::string_view file) = 0;
 
   protected:
     ~WorkflowSurface() = default;

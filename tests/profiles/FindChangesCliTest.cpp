@@ -147,4 +147,17 @@ TEST_F(FindChangesCliTest, AResultThatCannotBeWrittenFailsNamingTheFile) {
     }
 }
 
+// The find runs the same comparisons and fails the same way, after the scan has run.
+TEST_F(FindChangesCliTest, FindFailsNamingAResultThatCannotBeWritten) {
+    Install();
+    ASSERT_EQ(RunCli("snapshot").exitCode, 0);
+    machine.Mkdir("C:\\QUORIN\\CONFIG.DIF");
+    const ProgramRun run = RunCli("find");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("quorin-cli: C:\\QUORIN\\CONFIG.DIF cannot be written\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find(" done:"), std::string::npos) << run.err;
+}
+
 }  // namespace

@@ -52,11 +52,16 @@ class CliSurface final : public WorkflowSurface {
     SelectionList* FileList() override { return files_.get(); }
     SelectionList* ApplicationList() override { return applications_.get(); }
     void RemoveResultPages() override {}
+    void ResultNotWritten(std::string_view file) override { notWritten_.emplace_back(file); }
+
+    // The result files that could not be written, in the order met.
+    const std::vector<std::string>& notWritten() const { return notWritten_; }
 
   private:
     CliSession& session_;
     std::unique_ptr<EntrySelection> files_;
     std::unique_ptr<EntrySelection> applications_;
+    std::vector<std::string> notWritten_;
 };
 
 // The "neu : " and "gelöscht : " lines of DIFFDATA.DAT in the program directory; false when the

@@ -22,7 +22,11 @@ int RunFindCommand(CliSession& session, const std::vector<std::string>&) {
     const bool removedPrinted =
         done && PrintRemovedEntries(session, WorkFilePath(session.programDirectory(), kChangesFile))
                     .has_value();
-    if (!removedPrinted || boxes.errors() != 0) {
+    // The window does not report them; here a result that was not stored is no success.
+    for (const std::string& file : surface.notWritten()) {
+        session.progress().Line("quorin-cli: " + file + " cannot be written");
+    }
+    if (!removedPrinted || boxes.errors() != 0 || !surface.notWritten().empty()) {
         session.progress().Line("find did not complete");
         return 1;
     }
