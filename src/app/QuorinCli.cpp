@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/ConsolePresenter.h"
 #include "cli/ProgressDisplay.h"
 #include "demo/DemoMachine.h"
 #include "platform/pm/Console.h"
@@ -59,7 +60,7 @@ int RunCommand(const CliCommand& command, const std::vector<std::string>& argume
         return kFailed;
     }
     RegisterProgramStrings();
-    WinSetMessageBoxPresenter(StderrPresenter());
+    WinSetMessageBoxPresenter(EscapingStderrPresenter());
 
     const PmConnection connection;
     if (!connection.Connected()) {

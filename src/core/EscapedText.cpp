@@ -20,14 +20,12 @@ void AppendEscaped(std::string& out, unsigned char byte) {
     out += kDigits[byte & 0x0F];
 }
 
-}  // namespace
-
-std::string EscapeControls(std::string_view text) {
+std::string Escape(std::string_view text, bool keepLineBreaks) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (IsControl(byte)) {
+        if (IsControl(byte) && !(keepLineBreaks && byte == '\n')) {
             AppendEscaped(out, byte);
         } else if (StartsC1Control(text, i)) {
             AppendEscaped(out, byte);
@@ -37,4 +35,14 @@ std::string EscapeControls(std::string_view text) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string EscapeControls(std::string_view text) {
+    return Escape(text, false);
+}
+
+std::string EscapeControlsKeepingLineBreaks(std::string_view text) {
+    return Escape(text, true);
 }

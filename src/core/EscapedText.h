@@ -10,3 +10,7 @@
 #include <string_view>
 
 std::string EscapeControls(std::string_view text);
+
+// The same for a text of several lines that the program itself broke (a message box): its line
+// feeds stay; names inside it should have been escaped whole before they were put in.
+std::string EscapeControlsKeepingLineBreaks(std::string_view text);

@@ -76,6 +76,17 @@ TEST_F(QuorinCliTest, ControlCharactersInPrintedNamesAreEscaped) {
               std::string::npos);
 }
 
+// A box that quotes a name shows it escaped too; the box's own line breaks stay.
+TEST_F(QuorinCliTest, NamesInMessageBoxesAreEscaped) {
+    WriteProfile(machine, "QUORIN.INI", {{"Path", {{"programPath", Sz("C:\\Q\x1b[2J")}}}});
+    machine.Mkdir("C:\\Q\x1b[2J");
+    const CliRun scan = Run("scan");
+    EXPECT_EQ(scan.status, 1);
+    EXPECT_THAT(scan.err, HasSubstr("Quorin Kelno: Folgende Datei kann nicht geöffnet werden : "
+                                    "C:\\Q\\x1B[2J\\DIRDATA.DAT\n"));
+    EXPECT_EQ(scan.err.find('\x1b'), std::string::npos) << scan.err;
+}
+
 TEST_F(QuorinCliTest, AFolderThatCannotBeReadIsAWarningWithItsNameEscaped) {
     const FolderBeyondPathLimit unread(machine, "c:\\deep", "\x1b[31mx");
     std::string shown = unread.walkedPath();

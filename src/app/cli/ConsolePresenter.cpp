@@ -4,6 +4,17 @@
 #include <iostream>
 #include <string>
 
+#include "core/EscapedText.h"
+
+MessageBoxPresenter EscapingStderrPresenter() {
+    return [](const MessageBoxRequest& request) {
+        MessageBoxRequest escaped = request;
+        escaped.caption = EscapeControlsKeepingLineBreaks(request.caption);
+        escaped.text = EscapeControlsKeepingLineBreaks(request.text);
+        return StderrPresenter()(escaped);
+    };
+}
+
 ConsolePresenter::ConsolePresenter(QuestionAnswers answers) : answers_(answers) {
     previous_ = WinSetMessageBoxPresenter(
         [this](const MessageBoxRequest& request) { return Present(request); });
@@ -23,9 +34,9 @@ ULONG ConsolePresenter::Present(const MessageBoxRequest& request) {
     }
     const bool question = (request.style & 0x000F) == MB_OKCANCEL;
     if (!question || answers_ == QuestionAnswers::Default) {
-        return StderrPresenter()(request);
+        return EscapingStderrPresenter()(request);
     }
-    std::string asked = request.caption + " " + request.text;
+    std::string asked = EscapeControlsKeepingLineBreaks(request.caption + " " + request.text);
     if (answers_ == QuestionAnswers::Yes) {
         std::fprintf(stderr, "%s\n", asked.c_str());
         return MBID_OK;

@@ -13,6 +13,10 @@ enum class QuestionAnswers {
     Yes,       // OK to every question
 };
 
+// StderrPresenter with the control characters of caption and text escaped, line feeds kept: a
+// box may quote a name that holds any byte.
+MessageBoxPresenter EscapingStderrPresenter();
+
 class ConsolePresenter {
   public:
     // Installs itself for its lifetime.
