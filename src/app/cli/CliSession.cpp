@@ -2,9 +2,9 @@
 #include <thread>
 
 #include "cli/Commands.h"
-#include "core/EscapedText.h"
 #include "cli/ProgramHome.h"
 #include "cli/ProgressDisplay.h"
+#include "core/EscapedText.h"
 #include "core/Notifications.h"
 #include "platform/pm/Messages.h"
 #include "platform/pm/Window.h"
