@@ -2,6 +2,7 @@
 // byte for byte, the "neu : " lines, the notifications, and how it stops on bad input.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -260,6 +261,27 @@ TEST(ScanTest, NamesDifferingOnlyInCaseComeInOneOrderAndAnUnchangedTreeScansClea
         EXPECT_EQ(machine.ReadHostFile(kChanges), "");
         EXPECT_THAT(harness.Boxes(), IsEmpty());
     }
+}
+
+// A host name may hold a backslash, which no OS/2 path can name: c:\t\a\b would be the entry b
+// in the folder a. The search leaves such names out, so the walk order stays whole (the scan would
+// refuse the snapshot as out of order otherwise) and an unchanged tree scans clean.
+TEST(ScanTest, NamesHoldingABackslashAreLeftOutAndAnUnchangedTreeScansClean) {
+    FixtureMachine machine;
+    MakeEntry(machine, "C:\\T\\a\\c");
+    std::ofstream(machine.HostPath("C:\\T") + "/a\\b") << "x";
+    WorkerHarness harness;
+    const ScanJob job = harness.Job(kProgramDirectory, kFullScanMask, 4);
+    TakeSnapshot(harness, job);
+    const std::vector<std::string> paths =
+        SnapshotPaths(machine.ReadHostFile(kSnapshot).substr(12));
+    const auto start = std::find(paths.begin(), paths.end(), "c:\\t");
+    EXPECT_EQ(std::vector<std::string>(start, paths.end()),
+              (std::vector<std::string>{"c:\\t", "c:\\t\\a", "c:\\t\\a\\c"}));
+
+    ASSERT_TRUE(harness.Run(ScanForChanges, job, WMU_ANALYSIS_DONE));
+    EXPECT_EQ(machine.ReadHostFile(kChanges), "");
+    EXPECT_THAT(harness.Boxes(), IsEmpty());
 }
 
 // C:, D: and E: were saved; D: has lost its medium since.

@@ -122,6 +122,11 @@ APIRET FindMany(std::string_view folder, std::string_view pattern, ULONG mask, b
     std::string_view name;
     unsigned char type = DT_UNKNOWN;
     while (reader.Next(name, type)) {
+        // A host name holding a backslash cannot be named by any OS/2 path ("a\b" would be b in
+        // the folder a): it is not found, so no walk lists it out of order and nothing acts on
+        // another entry in its place.
+        if (name.find('\\') != std::string_view::npos)
+            continue;
         if (!matchAll && !MatchesPattern(pattern, name))
             continue;
         unsigned mode = DTTOIF(type);

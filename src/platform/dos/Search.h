@@ -5,7 +5,8 @@
 // attributes too; the MUST_HAVE_* bits restrict to entries carrying them; FILE_READONLY and
 // FILE_ARCHIVED restrict nothing. Entries come in the host's directory order, "." and ".." first
 // in every folder but a drive's root (as OS/2 lists them) when directories are admitted.
-// Symbolic links are reported as ordinary files and never followed.
+// Symbolic links are reported as ordinary files and never followed. A host name holding a backslash
+// is never found: no OS/2 path can name it.
 // The folder is read once when the search starts, and only folders are examined further: a
 // plain file's read-only bit is not reported by a search (DosQueryPathInfo tells it), nor is any
 // size. A last component without wildcards names one entry, looked up as DosOpen or DosDelete
