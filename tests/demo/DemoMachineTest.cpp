@@ -1,6 +1,7 @@
 // The demo machine a newcomer starts on, and the sample installer that gives Quorin something to
 // find on it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -47,8 +48,7 @@ class DemoMachineTest : public ::testing::Test {
   protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() /
-                ("quorin-demo-test-" +
-                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ("quorin-demo-test-" + std::to_string(getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         helpFile_ = root_.string() + "-Quorin.HLP";
