@@ -98,6 +98,32 @@ TEST_F(CliCycleTest, SaveFindAndAConfirmedDeleteGiveBackTheMachine) {
     EXPECT_THAT(Run("status").out, HasSubstr("next: save"));
 }
 
+// With snapshots of version 11, find prints the files the installation rewrote as changed, and a
+// confirmed delete leaves them as they are.
+TEST_F(CliCycleTest, ChangedFilesArePrintedAndNeverDeleted) {
+    ProfileMap settings = ReadProfile(machine, "C:\\QUORIN\\QUORIN.INI");
+    settings["Program"]["Version"] = U16Le(11);
+    WriteProfile(machine, "C:\\QUORIN\\QUORIN.INI", settings);
+    ASSERT_EQ(Run("save").status, 0);
+    const Installation installed = Install(machine);
+    machine.WriteHostFile("C:\\DATA\\letter.txt", "rewritten by the installation");
+
+    const CliRun find = Run("find");
+    ASSERT_EQ(find.status, 0) << find.err;
+    const std::set<std::string> files = Sections(find.out).at("Dateisystem");
+    EXPECT_TRUE(files.contains("geändert : c:\\data\\letter.txt"));
+    EXPECT_TRUE(files.contains("geändert : c:\\config.sys"));
+    for (const std::string& entry : installed.newEntries) {
+        EXPECT_TRUE(files.contains(entry)) << entry;
+    }
+
+    const CliRun confirmed = Run("delete --yes");
+    EXPECT_EQ(confirmed.status, 0) << confirmed.err;
+    EXPECT_THAT(confirmed.err, HasSubstr("Lösche Datei : c:\\newapp\\bin\\app.exe\n"));
+    EXPECT_THAT(confirmed.err, ::testing::Not(HasSubstr("Lösche Datei : c:\\data\\letter.txt")));
+    EXPECT_EQ(machine.ReadHostFile("C:\\DATA\\letter.txt"), "rewritten by the installation");
+}
+
 TEST_F(CliCycleTest, AStepThatMeetsAnErrorSaysSoAndExitsNonZero) {
     const CliRun find = Run("find");
     EXPECT_EQ(find.status, 1);
