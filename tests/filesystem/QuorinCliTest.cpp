@@ -52,6 +52,22 @@ TEST_F(QuorinCliTest, SnapshotThenScanPrintsEachNewEntryAndExitsZero) {
     EXPECT_THAT(scan.err, HasSubstr("scan done: 3 new entries"));
 }
 
+// With "Version" 11 the snapshot records sizes and times, and the scan prints a rewritten file as
+// changed and counts it apart from the new ones.
+TEST_F(QuorinCliTest, AScanOfAVersion11SnapshotPrintsAndCountsChangedEntries) {
+    ProfileMap settings = ReadProfile(machine, "C:\\QUORIN\\QUORIN.INI");
+    settings["Program"]["Version"] = U16Le(11);
+    WriteProfile(machine, "C:\\QUORIN\\QUORIN.INI", settings);
+    ASSERT_EQ(Run("snapshot").status, 0);
+    machine.WriteHostFile("C:\\CONFIG.SYS",
+                          machine.ReadHostFile("C:\\CONFIG.SYS") + "SET NEW=1\r\n");
+    const CliRun scan = Run("scan");
+    EXPECT_EQ(scan.status, 0) << scan.err;
+    EXPECT_EQ(scan.out, "geändert : c:\\config.sys\nneu : c:\\quorin\\dirdata.dat\n");
+    EXPECT_THAT(scan.err,
+                HasSubstr("scan done: 1 new entries, 1 changed entries, 0 removed entries"));
+}
+
 TEST_F(QuorinCliTest, AWorkerErrorBecomesOneLineOnStandardErrorAndExitStatusOne) {
     const CliRun scan = Run("scan");
     EXPECT_EQ(scan.status, 1);

@@ -55,7 +55,8 @@ const CliCommandRegistration kSnapshotCommand{
      RunSnapshotCommand}};
 const CliCommandRegistration kScanCommand{
     {"scan", "",
-     "compare the drives with DIRDATA.DAT, write DIFFDATA.DAT, print new and removed entries",
+     "compare the drives with DIRDATA.DAT, write DIFFDATA.DAT, print new, changed and removed "
+     "entries",
      RunScanCommand}};
 
 }  // namespace
