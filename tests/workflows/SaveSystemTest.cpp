@@ -1,5 +1,5 @@
-// The save's own rows: a missing variable, a profile another process holds, earlier copies, and
-// the end of the save announced only after every copy has ended.
+// The save's own rows: a missing variable, a profile another process holds, a folder no walk
+// can read, earlier copies, and the end of the save announced only after every copy has ended.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <future>
 #include <thread>
 
+#include "TestTree.h"
 #include "WindowCycle.h"
 #include "platform/prf/FaultInjection.h"
 #include "ui/Main.h"
@@ -48,6 +49,42 @@ TEST(SaveSystemTest, AnUnsetUSER_INIIsReportedAfterTheInformationAndTheSaveGoesO
     EXPECT_TRUE(fs::exists(cycle.machine().HostPath("C:\\QUORIN\\OS2SSAVE.INI")));
     EXPECT_TRUE(fs::exists(cycle.machine().HostPath("C:\\QUORIN\\DIRDATA.DAT")));
     EXPECT_EQ(cycle.machine().ReadHostFile("C:\\QUORIN\\CONFIG.SAV"), config);
+}
+
+// A folder that no walk can read: the save and the find each end as usual, after one warning box
+// in the window that names it and says what its contents mean for the result.
+TEST(SaveSystemTest, AFolderThatCannotBeReadIsOneWarningOfTheSaveAndOneOfTheFind) {
+    WindowCycle cycle;
+    const FolderBeyondPathLimit unread(cycle.machine(), "c:\\deep", "hidden");
+    const auto warnings = [&cycle] {
+        std::vector<std::string> texts;
+        for (const MessageBoxRequest& box : cycle.TakeBoxes()) {
+            if (box.style == (MB_OK | MB_WARNING | MB_MOVEABLE)) {
+                EXPECT_EQ(box.caption, "Quorin Kelno");
+                EXPECT_EQ(box.owner, Program().windows.mainClient);
+                texts.push_back(box.text);
+            }
+        }
+        return texts;
+    };
+    const std::string listed =
+        "1 Verzeichnis konnte nicht gelesen werden :\n" + unread.walkedPath();
+    cycle.TakeBoxes();
+
+    cycle.Command(IDM_SAVE_SYSTEM);
+    EXPECT_THAT(warnings(),
+                ElementsAre(listed + "\nIhr Inhalt fehlt in DIRDATA.DAT. Die Suche nach "
+                                     "Veränderungen meldet ihn möglicherweise als neu, "
+                                     "obwohl er alt ist."));
+    EXPECT_TRUE(cycle.FindEnabled());
+
+    cycle.Command(IDM_FIND_CHANGES);
+    EXPECT_THAT(
+        warnings(),
+        ElementsAre(listed + "\nIhr Inhalt wurde nicht verglichen. Einträge darunter werden "
+                             "möglicherweise als neu gemeldet, obwohl sie alt sind, oder als "
+                             "gelöscht, obwohl sie bestehen."));
+    EXPECT_TRUE(cycle.DeleteEnabled());
 }
 
 TEST(SaveSystemTest, AProfileHeldOpenByAnotherProcessIsSavedWhole) {
