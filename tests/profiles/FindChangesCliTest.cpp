@@ -78,6 +78,24 @@ TEST_F(FindChangesCliTest, ProfilePrintsTheChangesFileAsOs2IniDumps) {
     EXPECT_EQ(run.out, Run(OS2INI_PATH, {"dump", machine.HostPath("DIFF.INI")}).out);
 }
 
+// Names and text in a profile may hold any byte but zero: printed, their control characters are
+// escaped, as every name quorin-cli prints.
+TEST_F(FindChangesCliTest, ControlCharactersOfApplicationsKeysAndTextAreEscaped) {
+    ASSERT_EQ(Run(OS2INI_PATH, {"set", machine.HostPath("C:\\OS2\\OS2.INI"), "Evil\x1b[2J", "K\aey",
+                                "v\xc2\x9b"})
+                  .exitCode,
+              0);
+    const ProgramRun profile = RunCli("profile");
+    EXPECT_EQ(profile.exitCode, 0) << profile.err;
+    EXPECT_EQ(profile.out, "[Evil\\x1B[2J]\n  K\\x07ey = \"v\\xC2\\x9B\"\n");
+
+    ASSERT_EQ(RunCli("snapshot").exitCode, 0);
+    const ProgramRun find = RunCli("find");
+    EXPECT_EQ(find.exitCode, 0) << find.err;
+    EXPECT_NE(find.out.find("[USER.INI]\nEvil\\x1B[2J\n"), std::string::npos) << find.out;
+    EXPECT_EQ(find.out.find('\x1b'), std::string::npos) << find.out;
+}
+
 TEST_F(FindChangesCliTest, NothingInstalledPrintsNothing) {
     for (const char* command : {"config", "profile"}) {
         const ProgramRun run = RunCli(command);

@@ -4,6 +4,7 @@
 
 #include "cli/ProgressDisplay.h"
 #include "core/ChangeRecords.h"
+#include "core/EscapedText.h"
 #include "core/WorkFiles.h"
 #include "filesystem/ScanJob.h"
 #include "platform/dos/FileHandle.h"
@@ -75,7 +76,7 @@ void CliSurface::EnsureFilePage() {
 void CliSurface::FillProfilePage(HAB, std::string_view fileName) {
     PrintHeading("USER.INI");
     for (const std::string& application : ProfileApplications(fileName)) {
-        std::puts(application.c_str());
+        std::puts(EscapeControls(application).c_str());
     }
 }
 

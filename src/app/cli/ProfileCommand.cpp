@@ -8,6 +8,7 @@
 
 #include "cli/Commands.h"
 #include "cli/ProgressDisplay.h"
+#include "core/EscapedText.h"
 #include "core/WorkFiles.h"
 #include "platform/dos/Paths.h"
 #include "platform/pm/MessageBox.h"
@@ -62,7 +63,7 @@ int RunProfileCommand(CliSession& session, const std::vector<std::string>&) {
         return 1;
     }
     const prf::ProfileContents contents = changes->Contents();
-    prf::DumpProfile(std::cout, contents);
+    prf::DumpProfile(std::cout, contents, EscapeControls);
     std::cout.flush();
     session.progress().Line("profile done: " + std::to_string(contents.applications.size()) +
                             " applications in " + std::string(kProfileChangesFile));

@@ -2,6 +2,18 @@
 
 namespace prf {
 
+namespace {
+
+void WriteText(std::ostream& out, std::string_view text, DumpFilter filter) {
+    if (filter != nullptr) {
+        out << filter(text);
+    } else {
+        out << text;
+    }
+}
+
+}  // namespace
+
 bool IsTextValue(const Bytes& value) {
     if (value.empty() || value.back() != std::byte{0}) {
         return false;
@@ -15,11 +27,12 @@ bool IsTextValue(const Bytes& value) {
     return true;
 }
 
-void WriteDumpValue(std::ostream& out, const Bytes& value) {
+void WriteDumpValue(std::ostream& out, const Bytes& value, DumpFilter filter) {
     if (IsTextValue(value)) {
         out << '"';
-        out.write(reinterpret_cast<const char*>(value.data()),
-                  static_cast<std::streamsize>(value.size() - 1));
+        WriteText(out,
+                  std::string_view(reinterpret_cast<const char*>(value.data()), value.size() - 1),
+                  filter);
         out << '"';
         return;
     }
@@ -31,12 +44,16 @@ void WriteDumpValue(std::ostream& out, const Bytes& value) {
     }
 }
 
-void DumpProfile(std::ostream& out, const ProfileContents& contents) {
+void DumpProfile(std::ostream& out, const ProfileContents& contents, DumpFilter filter) {
     for (const auto& application : contents.applications) {
-        out << '[' << application.name << "]\n";
+        out << '[';
+        WriteText(out, application.name, filter);
+        out << "]\n";
         for (const auto& key : application.keys) {
-            out << "  " << key.name << " = ";
-            WriteDumpValue(out, key.value);
+            out << "  ";
+            WriteText(out, key.name, filter);
+            out << " = ";
+            WriteDumpValue(out, key.value, filter);
             out << '\n';
         }
     }
