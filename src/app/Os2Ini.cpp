@@ -16,7 +16,8 @@
 //   os2ini delete FILE APP [KEY]           deletes a key, or a whole application
 //
 // Exit status: 0 done, 1 a missing, damaged or unwritable file or a missing entry, 2 bad
-// arguments. Names and values are printed as the bytes they are.
+// arguments. list and dump show the control characters of names and text escaped (\xHH); get
+// prints the value's bytes as they are.
 #include <cstddef>
 #include <filesystem>
 #include <iostream>
@@ -25,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/EscapedText.h"
 #include "platform/prf/ProfileDump.h"
 #include "platform/prf/ProfileStore.h"
 
@@ -136,7 +138,7 @@ int List(const std::string& file) {
         return kFailed;
     }
     for (const auto& application : profile->Contents().applications) {
-        std::cout << application.name << '\n';
+        std::cout << EscapeControls(application.name) << '\n';
     }
     return kDone;
 }
@@ -146,7 +148,7 @@ int Dump(const std::string& file) {
     if (!profile) {
         return kFailed;
     }
-    prf::DumpProfile(std::cout, profile->Contents());
+    prf::DumpProfile(std::cout, profile->Contents(), EscapeControls);
     return kDone;
 }
 

@@ -66,6 +66,21 @@ TEST_F(Os2IniTest, ListAndDumpShowEverythingInFileOrder) {
     EXPECT_EQ(dump.err, "");
 }
 
+// Names and text may hold any byte but zero; listed or dumped, their control characters are
+// escaped, so a profile cannot forge lines or send escape sequences to the terminal. Get prints
+// the bytes as they are, for scripts.
+TEST_F(Os2IniTest, ListAndDumpEscapeControlCharacters) {
+    {
+        const auto profile = prf::SharedProfile::Open(file, prf::MissingFile::Fail);
+        ASSERT_TRUE(profile);
+        ASSERT_TRUE(profile->EditAndWrite({"Evil\x1b[2J", "K\nQuorin", Text("v\xC2\x9B")}));
+    }
+    EXPECT_EQ(RunOs2Ini({"list", file}).out, "PM_Fonts\nQuorin\nEvil\\x1B[2J\n");
+    const auto dump = RunOs2Ini({"dump", file}).out;
+    EXPECT_NE(dump.find("[Evil\\x1B[2J]\n  K\\x0AQuorin = \"v\\xC2\\x9B\"\n"), std::string::npos)
+        << dump;
+}
+
 TEST_F(Os2IniTest, GetPrintsTheValueBytes) {
     struct Case {
         const char* key;

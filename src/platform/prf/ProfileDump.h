@@ -5,7 +5,7 @@
 //     KEY = hex: 0a 00
 // A value of printable bytes ending in one zero byte is shown as text in quotes (without the
 // zero), any other value as hex bytes ("hex:" alone for an empty value). Names and text are
-// written as the bytes they are, or through a filter the caller gives (quorin-cli escapes the
+// written as the bytes they are, or through a filter the caller gives (the programs escape the
 // control characters a name may hold).
 #pragma once
 
