@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!std::is_sorted(lines.begin(), lines.end())) {
         __builtin_trap();
     }
-    for (const auto& [name, value] : ParseSetLines(bytes)) {
+    for (const auto& [name, value] : dos::ParseSetLines(bytes)) {
         if (name.empty() || name.find('=') != std::string::npos) {
             __builtin_trap();
         }

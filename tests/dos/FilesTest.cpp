@@ -184,11 +184,11 @@ TEST_F(Files, HandlesAreCheckedAndTransfersRespectTheAccessMode) {
 }
 
 TEST(HostWrites, AFullDiskIsReportedNotSwallowed) {
-    UniqueFd full(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+    dos::UniqueFd full(::open("/dev/full", O_WRONLY | O_CLOEXEC));
     if (!full)
         GTEST_SKIP() << "no /dev/full on this host";
     std::size_t done = 99;
-    EXPECT_EQ(WriteFully(full.get(), "abc", 3, done), ERROR_DISK_FULL);
+    EXPECT_EQ(dos::WriteFully(full.get(), "abc", 3, done), ERROR_DISK_FULL);
     EXPECT_EQ(done, 0u);
 }
 

@@ -8,6 +8,7 @@
 #include "FixtureMachine.h"
 #include "platform/dos/Files.h"
 #include "platform/dos/Paths.h"
+#include "platform/dos/detail/Resolve.h"
 
 namespace fs = std::filesystem;
 
@@ -177,5 +178,24 @@ TEST(CaseVariants, APathThroughNamesThatDifferOnlyInCaseIsAmbiguous) {
     CaseVariantCheck check;
     for (const auto& c : cases) {
         EXPECT_EQ(check.IsAmbiguous(c.os2Path), c.ambiguous) << c.os2Path;
+    }
+}
+
+TEST(HostPaths, OneSpellingPerHostPath) {
+    struct Case {
+        std::string given;
+        std::string normal;
+    };
+    const std::string cwd = fs::current_path().string();
+    const Case cases[] = {
+        {"/a//b/./c/", "/a/b/c"},
+        {"/a/b/../c", "/a/c"},
+        {"/../a", "/a"},     // ".." stops at the root
+        {"/a\\b", "/a\\b"},  // a backslash belongs to the host's name
+        {"/", "/"},
+        {"x/../y", cwd + "/y"},  // relative: from the current directory
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dos::HostNormalPath(c.given), c.normal) << c.given;
     }
 }

@@ -2,9 +2,6 @@
 // program directory: QUORIN.INI with the program directory spelled as the walker spells paths,
 // format version 10 and the options with the chosen drives, and the help file Quorin.HLP.
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <string>
 
 #include "cli/Commands.h"
@@ -12,6 +9,7 @@
 #include "cli/ProgressDisplay.h"
 #include "core/WorkFiles.h"
 #include "demo/DemoMachine.h"
+#include "demo/HostFiles.h"
 #include "platform/dos/FileHandle.h"
 #include "platform/dos/FileOps.h"
 #include "platform/dos/Paths.h"
@@ -103,16 +101,6 @@ bool CurrentFolderIsEmpty() {
     return empty;
 }
 
-// The help file of the programs, as the demo machine gets it.
-std::optional<std::string> ReadHelpFile(const std::string& hostPath) {
-    std::ifstream file(hostPath, std::ios::binary);
-    if (!file) {
-        return std::nullopt;
-    }
-    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    return bytes.empty() ? std::nullopt : std::optional(std::move(bytes));
-}
-
 bool WriteHelpFile(const std::string& bytes) {
     FileHandle file;
     if (!file.Open(kHelpFile, OPEN_ACTION_FAIL_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW,
@@ -171,13 +159,14 @@ int RunInitCommand(CliSession& session, const std::vector<std::string>& argument
                       " is not empty; run init in an empty folder of a drive");
         return kFailed;
     }
+    // The help file of the programs, as the demo machine gets it; empty when it cannot be read.
     const std::string helpSource = InstalledHelpFile();
-    const std::optional<std::string> help = ReadHelpFile(helpSource);
-    if (!help) {
+    const std::string help = ReadHostFile(helpSource);
+    if (help.empty()) {
         progress.Line("quorin-cli: the help file " + helpSource + " cannot be read");
         return kFailed;
     }
-    if (!WriteHelpFile(*help) || !WriteProgramKeys(session.hab(), programPath) ||
+    if (!WriteHelpFile(help) || !WriteProgramKeys(session.hab(), programPath) ||
         !SaveOptions(session.window(), options, programPath)) {
         // Leave the folder empty again, so that init can simply be run once more.
         DosDelete(kSettingsFile);

@@ -2,11 +2,13 @@
 
 #include <sys/stat.h>
 
-bool IsReadOnlyMode(unsigned mode) {
+using namespace dos;
+
+bool dos::IsReadOnlyMode(unsigned mode) {
     return (mode & S_IWUSR) == 0;
 }
 
-ULONG AttributesFromMode(unsigned mode, std::string_view name, bool mountPoint) {
+ULONG dos::AttributesFromMode(unsigned mode, std::string_view name, bool mountPoint) {
     ULONG attributes = FILE_NORMAL;
     switch (mode & S_IFMT) {
         case S_IFDIR:

@@ -6,6 +6,8 @@
 #include "platform/dos/detail/Resolve.h"
 #include "platform/dos/detail/UniqueFd.h"
 
+using namespace dos;
+
 namespace {
 
 std::string Lowered(std::string_view name) {

@@ -4,6 +4,8 @@
 #include "platform/dos/detail/Ascii.h"
 #include "platform/dos/detail/MachineState.h"
 
+using namespace dos;
+
 namespace {
 
 bool IsBlank(char c) {
@@ -31,7 +33,7 @@ std::string_view TrimRight(std::string_view text) {
 
 }  // namespace
 
-std::vector<std::pair<std::string, std::string>> ParseSetLines(std::string_view configSys) {
+std::vector<std::pair<std::string, std::string>> dos::ParseSetLines(std::string_view configSys) {
     // Ctrl-Z ends a DOS-style text file; what follows it is not part of the configuration.
     configSys = configSys.substr(0, configSys.find('\x1a'));
     std::vector<std::pair<std::string, std::string>> variables;

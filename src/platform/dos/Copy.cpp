@@ -13,6 +13,8 @@
 #include "platform/dos/detail/HostIo.h"
 #include "platform/dos/detail/Resolve.h"
 
+using namespace dos;
+
 namespace {
 
 std::optional<std::string> RealPath(const std::string& hostPath) {

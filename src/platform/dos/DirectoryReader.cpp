@@ -6,7 +6,9 @@
 #include <dirent.h>
 #include <sys/types.h>
 
-bool DirectoryReader::Next(std::string_view& name, unsigned char& type) {
+using namespace dos;
+
+bool dos::DirectoryReader::Next(std::string_view& name, unsigned char& type) {
     for (;;) {
         if (position_ >= filled_) {
             const ssize_t got = getdents64(fd_, block_.get(), kBlockSize);

@@ -4,6 +4,8 @@
 #include "platform/dos/Machine.h"
 #include "platform/dos/detail/Ascii.h"
 
+using namespace dos;
+
 namespace {
 
 std::string_view Trim(std::string_view text) {

@@ -11,6 +11,8 @@
 #include "platform/dos/detail/HostErrors.h"
 #include "platform/dos/detail/Resolve.h"
 
+using namespace dos;
+
 namespace {
 
 // Resolves a path and reads its entry without following a link.

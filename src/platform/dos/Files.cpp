@@ -15,6 +15,8 @@
 #include "platform/dos/detail/MachineState.h"
 #include "platform/dos/detail/Resolve.h"
 
+using namespace dos;
+
 namespace {
 
 struct OpenFile {

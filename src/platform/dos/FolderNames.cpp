@@ -17,6 +17,8 @@
 #include "platform/dos/detail/Resolve.h"
 #include "platform/dos/detail/UniqueFd.h"
 
+using namespace dos;
+
 namespace {
 
 struct Listing {
@@ -137,7 +139,7 @@ void Answer(const std::string& folder, const Listing& listing, std::string_view 
 
 }  // namespace
 
-APIRET LookUpName(const std::string& folder, std::string_view name, FolderName& found) {
+APIRET dos::LookUpName(const std::string& folder, std::string_view name, FolderName& found) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME_COARSE, &now);
     struct stat folderInfo;

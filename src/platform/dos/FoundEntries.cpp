@@ -16,6 +16,8 @@
 #include "platform/dos/detail/Resolve.h"
 #include "platform/dos/detail/UniqueFd.h"
 
+using namespace dos;
+
 namespace {
 
 bool HasWildcard(std::string_view name) {
@@ -156,12 +158,12 @@ APIRET FindMany(std::string_view folder, std::string_view pattern, ULONG mask, b
 
 }  // namespace
 
-void FoundEntries::Add(std::string_view name, ULONG attributes) {
+void dos::FoundEntries::Add(std::string_view name, ULONG attributes) {
     entries_.push_back({names_.size(), name.size(), attributes});
     names_ += name;
 }
 
-ULONG FoundEntries::HandOut(FILEFINDBUF3* buffers, ULONG room) {
+ULONG dos::FoundEntries::HandOut(FILEFINDBUF3* buffers, ULONG room) {
     ULONG filled = 0;
     while (filled < room && next_ < entries_.size()) {
         const Entry& entry = entries_[next_++];
@@ -173,7 +175,7 @@ ULONG FoundEntries::HandOut(FILEFINDBUF3* buffers, ULONG room) {
     return filled;
 }
 
-bool MaskAdmits(ULONG mask, ULONG attributes) {
+bool dos::MaskAdmits(ULONG mask, ULONG attributes) {
     // Hidden, system and directory entries need their bit in the mask; read-only and archived
     // entries are found like ordinary files.
     constexpr ULONG kAdmittedOnlyByMask = FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY;
@@ -214,7 +216,7 @@ bool Glob(std::string_view pattern, std::string_view name) {
 
 }  // namespace
 
-bool MatchesPattern(std::string_view pattern, std::string_view name) {
+bool dos::MatchesPattern(std::string_view pattern, std::string_view name) {
     if (Glob(pattern, name))
         return true;
     // As on OS/2, "name.*" also finds "name" without an extension, so "*.*" finds everything.
@@ -222,7 +224,7 @@ bool MatchesPattern(std::string_view pattern, std::string_view name) {
            Glob(pattern.substr(0, pattern.size() - 2), name);
 }
 
-APIRET FindEntries(std::string_view pattern, ULONG mask, FoundEntries& found) {
+APIRET dos::FindEntries(std::string_view pattern, ULONG mask, FoundEntries& found) {
     std::size_t split = pattern.size();
     while (split > 0 && !IsPathSeparator(pattern[split - 1]))
         --split;
@@ -234,7 +236,7 @@ APIRET FindEntries(std::string_view pattern, ULONG mask, FoundEntries& found) {
     return FindMany(pattern.substr(0, split), name, mask, true, found);
 }
 
-APIRET FindNamedEntry(std::string_view path, ULONG mask, FoundEntries& found) {
+APIRET dos::FindNamedEntry(std::string_view path, ULONG mask, FoundEntries& found) {
     return FindOne(path, mask, found);
 }
 

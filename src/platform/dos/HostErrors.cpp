@@ -7,6 +7,8 @@
 
 #include "platform/dos/detail/Resolve.h"
 
+using namespace dos;
+
 namespace {
 
 bool IsFolder(std::string_view hostPath) {
@@ -16,7 +18,7 @@ bool IsFolder(std::string_view hostPath) {
 
 }  // namespace
 
-APIRET ErrorFromErrno(int hostError, std::string_view hostPath, APIRET otherwise) {
+APIRET dos::ErrorFromErrno(int hostError, std::string_view hostPath, APIRET otherwise) {
     switch (hostError) {
         case 0:
             return NO_ERROR;

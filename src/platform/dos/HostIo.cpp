@@ -14,7 +14,10 @@
 #include "platform/dos/detail/HostErrors.h"
 #include "platform/dos/detail/Resolve.h"
 
-APIRET OpenRegularFile(const std::string& hostPath, int flags, UniqueFd& file, bool followLink) {
+using namespace dos;
+
+APIRET dos::OpenRegularFile(const std::string& hostPath, int flags, UniqueFd& file,
+                            bool followLink) {
     // O_NONBLOCK only matters for FIFOs and devices, which are refused below anyway.
     const int noFollow = followLink ? 0 : O_NOFOLLOW;
     UniqueFd opened(::open(hostPath.c_str(), flags | noFollow | O_NONBLOCK | O_CLOEXEC));
@@ -29,7 +32,7 @@ APIRET OpenRegularFile(const std::string& hostPath, int flags, UniqueFd& file, b
     return NO_ERROR;
 }
 
-APIRET ReadFully(int fd, void* buffer, std::size_t length, std::size_t& done) {
+APIRET dos::ReadFully(int fd, void* buffer, std::size_t length, std::size_t& done) {
     done = 0;
     auto* bytes = static_cast<char*>(buffer);
     while (done < length) {
@@ -46,7 +49,7 @@ APIRET ReadFully(int fd, void* buffer, std::size_t length, std::size_t& done) {
     return NO_ERROR;
 }
 
-APIRET WriteFully(int fd, const void* buffer, std::size_t length, std::size_t& done) {
+APIRET dos::WriteFully(int fd, const void* buffer, std::size_t length, std::size_t& done) {
     done = 0;
     const auto* bytes = static_cast<const char*>(buffer);
     while (done < length) {
@@ -63,7 +66,7 @@ APIRET WriteFully(int fd, const void* buffer, std::size_t length, std::size_t& d
     return NO_ERROR;
 }
 
-APIRET InspectReplacementTarget(const std::string& hostPath, bool& exists) {
+APIRET dos::InspectReplacementTarget(const std::string& hostPath, bool& exists) {
     struct stat existing;
     exists = lstat(hostPath.c_str(), &existing) == 0;
     if (!exists)
@@ -115,12 +118,12 @@ void RemoveDeadWritersFiles(const std::string& folder) {
 
 }  // namespace
 
-ReplacementFile::~ReplacementFile() {
+dos::ReplacementFile::~ReplacementFile() {
     if (!temporary_.empty())
         ::unlink(temporary_.c_str());
 }
 
-APIRET ReplacementFile::Create(const std::string& targetHostPath) {
+APIRET dos::ReplacementFile::Create(const std::string& targetHostPath) {
     static std::atomic<unsigned> counter{0};
     const std::string folder(HostParent(targetHostPath));
     RemoveDeadWritersFiles(folder);
@@ -141,7 +144,7 @@ APIRET ReplacementFile::Create(const std::string& targetHostPath) {
     return ERROR_ACCESS_DENIED;
 }
 
-APIRET ReplacementFile::Commit(Durability durability) {
+APIRET dos::ReplacementFile::Commit(Durability durability) {
     if (durability == Durability::Synced && fsync(file_.get()) != 0)
         return ErrorFromErrno(errno, {}, ERROR_WRITE_FAULT);
     if (durability == Durability::WriteStarted &&

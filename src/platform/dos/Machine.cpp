@@ -10,6 +10,8 @@
 #include "platform/dos/detail/MachineState.h"
 #include "platform/dos/detail/Resolve.h"
 
+using namespace dos;
+
 namespace {
 
 struct MachineSlot {
@@ -59,13 +61,13 @@ std::optional<std::string> ReadConfigSys(const BootedMachine& machine) {
 
 }  // namespace
 
-std::shared_ptr<const BootedMachine> CurrentBootedMachine() {
+std::shared_ptr<const BootedMachine> dos::CurrentBootedMachine() {
     MachineSlot& slot = Slot();
     std::lock_guard lock(slot.mutex);
     return slot.machine;
 }
 
-const DriveMapping* FindDrive(const MachineConfig& config, char letter) {
+const DriveMapping* dos::FindDrive(const MachineConfig& config, char letter) {
     const char upper = AsciiUpper(letter);
     auto it = std::find_if(config.drives.begin(), config.drives.end(),
                            [upper](const DriveMapping& drive) { return drive.letter == upper; });

@@ -19,6 +19,8 @@
 #include "platform/dos/detail/Resolve.h"
 #include "platform/dos/detail/UniqueFd.h"
 
+using namespace dos;
+
 namespace {
 
 // The components of a path with "." dropped and ".." taken back lexically, never above the
@@ -170,37 +172,61 @@ APIRET Resolve(const BootedMachine& machine, std::string_view os2Path, HostLocat
 
 }  // namespace
 
-void HostAppend(std::string& path, std::string_view name) {
+void dos::HostAppend(std::string& path, std::string_view name) {
     if (path.empty() || path.back() != '/')
         path += '/';
     path += name;
 }
 
-std::string HostJoin(std::string_view folder, std::string_view name) {
+std::string dos::HostJoin(std::string_view folder, std::string_view name) {
     std::string path(folder);
     HostAppend(path, name);
     return path;
 }
 
-std::string_view HostParent(std::string_view hostPath) {
+std::string_view dos::HostParent(std::string_view hostPath) {
     const std::size_t slash = hostPath.rfind('/');
     if (slash == std::string_view::npos)
         return ".";
     return slash == 0 ? hostPath.substr(0, 1) : hostPath.substr(0, slash);
 }
 
-std::string_view HostBaseName(std::string_view hostPath) {
+std::string_view dos::HostBaseName(std::string_view hostPath) {
     const std::size_t slash = hostPath.rfind('/');
     return slash == std::string_view::npos ? hostPath : hostPath.substr(slash + 1);
 }
 
-APIRET ResolveLocation(const BootedMachine& machine, std::string_view os2Path,
-                       HostLocation& location) {
+std::string dos::HostNormalPath(std::string_view hostPath) {
+    std::string path = "/";
+    if (hostPath.empty() || hostPath.front() != '/') {
+        auto cwd = HostCurrentDirectory();
+        if (!cwd)
+            return std::string(hostPath);
+        path = std::move(*cwd);
+    }
+    std::size_t i = 0;
+    while (i < hostPath.size()) {
+        const std::size_t end = std::min(hostPath.find('/', i), hostPath.size());
+        const std::string_view name = hostPath.substr(i, end - i);
+        i = end + 1;
+        if (name.empty() || name == ".")
+            continue;
+        if (name == "..") {
+            path.resize(HostParent(path).size());
+            continue;
+        }
+        HostAppend(path, name);
+    }
+    return path;
+}
+
+APIRET dos::ResolveLocation(const BootedMachine& machine, std::string_view os2Path,
+                            HostLocation& location) {
     UniqueFd probe;
     return Resolve(machine, os2Path, location, kProbeOnly, probe);
 }
 
-APIRET OpenFolder(std::string_view os2Path, HostLocation& location, UniqueFd& folder) {
+APIRET dos::OpenFolder(std::string_view os2Path, HostLocation& location, UniqueFd& folder) {
     const APIRET error =
         Resolve(*CurrentBootedMachine(), os2Path, location, kFolderForReading, folder);
     if (error != NO_ERROR || folder) {
@@ -217,7 +243,7 @@ APIRET OpenFolder(std::string_view os2Path, HostLocation& location, UniqueFd& fo
                : ErrorFromErrno(openError, {}, ERROR_PATH_NOT_FOUND);
 }
 
-APIRET ResolveLocation(std::string_view os2Path, HostLocation& location) {
+APIRET dos::ResolveLocation(std::string_view os2Path, HostLocation& location) {
     return ResolveLocation(*CurrentBootedMachine(), os2Path, location);
 }
 

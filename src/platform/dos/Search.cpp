@@ -6,6 +6,8 @@
 
 #include "platform/dos/detail/FoundEntries.h"
 
+using namespace dos;
+
 namespace {
 
 // HDIR_SYSTEM is one search per thread; created handles live in one table for the process.

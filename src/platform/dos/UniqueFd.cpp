@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+using namespace dos;
+
+UniqueFd& dos::UniqueFd::operator=(UniqueFd&& other) noexcept {
     if (this != &other) {
         Close();
         fd_ = other.release();
@@ -12,11 +14,11 @@ UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
     return *this;
 }
 
-UniqueFd::~UniqueFd() {
+dos::UniqueFd::~UniqueFd() {
     Close();
 }
 
-int UniqueFd::Close() {
+int dos::UniqueFd::Close() {
     if (fd_ < 0)
         return 0;
     // Linux releases the descriptor even when close reports an error, so it is never retried.

@@ -36,7 +36,7 @@ FileStat StatHostFile(const std::string& path) {
 }
 
 FileRead ReadHostFile(const std::string& path) {
-    const UniqueFd fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const dos::UniqueFd fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     struct stat status {};
     const int result = fd ? fstat(fd.get(), &status) : -1;
     FileRead file{StateOf(result, status), {}, std::nullopt};
@@ -49,7 +49,7 @@ FileRead ReadHostFile(const std::string& path) {
     }
     Bytes bytes(file.identity.size);
     std::size_t got = 0;
-    if (ReadFully(fd.get(), bytes.data(), bytes.size(), got) != NO_ERROR) {
+    if (dos::ReadFully(fd.get(), bytes.data(), bytes.size(), got) != NO_ERROR) {
         file.state = FileState::Unreadable;
         return file;
     }
@@ -68,13 +68,13 @@ std::optional<FileIdentity> WriteHostFileAtomically(const std::string& path,
         (oldState == FileState::Present && (old.st_mode & S_IWUSR) == 0)) {
         return std::nullopt;
     }
-    ReplacementFile replacement;
+    dos::ReplacementFile replacement;
     std::size_t written = 0;
     struct stat status {};
     const bool complete =
         replacement.Create(path) == NO_ERROR &&
         (oldState == FileState::Missing || fchmod(replacement.fd(), old.st_mode & 07777) == 0) &&
-        WriteFully(replacement.fd(), bytes.data(), bytes.size(), written) == NO_ERROR &&
+        dos::WriteFully(replacement.fd(), bytes.data(), bytes.size(), written) == NO_ERROR &&
         fstat(replacement.fd(), &status) == 0 && replacement.Commit() == NO_ERROR;
     if (!complete) {
         return std::nullopt;

@@ -34,9 +34,11 @@ bool StillNamed(int fd, const std::string& lockPath) {
 }  // namespace
 
 HostFileLock::HostFileLock(const std::string& path)
-    : lockPath_(HostJoin(HostParent(path), "." + std::string(HostBaseName(path)) + ".lock")) {
+    : lockPath_(dos::HostJoin(dos::HostParent(path),
+                              "." + std::string(dos::HostBaseName(path)) + ".lock")) {
     for (;;) {
-        UniqueFd fd(open(lockPath_.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
+        dos::UniqueFd fd(
+            open(lockPath_.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!fd || !LockExclusively(fd.get())) {
             return;
         }

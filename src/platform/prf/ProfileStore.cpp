@@ -1,8 +1,8 @@
 #include "platform/prf/ProfileStore.h"
 
-#include <filesystem>
 #include <map>
 
+#include "platform/dos/detail/Resolve.h"
 #include "platform/prf/IniFormat.h"
 #include "platform/prf/detail/HostFileLock.h"
 
@@ -26,7 +26,7 @@ std::shared_ptr<SharedProfile> SharedProfile::Open(const std::string& hostPath, 
         return nullptr;
     };
     // One spelling per file, so that every handle on it finds the same copy.
-    const std::string path = std::filesystem::absolute(hostPath).lexically_normal().string();
+    const std::string path = dos::HostNormalPath(hostPath);
 
     std::lock_guard storeLock(storeMutex);
     std::erase_if(copiesByPath, [](const auto& entry) { return entry.second.expired(); });

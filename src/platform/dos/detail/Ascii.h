@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace dos {
+
 inline char AsciiUpper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }
@@ -23,3 +25,5 @@ inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     }
     return true;
 }
+
+}  // namespace dos

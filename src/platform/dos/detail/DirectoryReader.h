@@ -5,6 +5,8 @@
 #include <memory>
 #include <string_view>
 
+namespace dos {
+
 class DirectoryReader {
   public:
     // The block is left uninitialized: the kernel fills what is read.
@@ -25,3 +27,5 @@ class DirectoryReader {
     std::size_t filled_ = 0;
     bool failed_ = false;
 };
+
+}  // namespace dos

@@ -6,6 +6,8 @@
 
 #include "platform/dos/Types.h"
 
+namespace dos {
+
 struct FolderName {
     std::string name;  // as the host stores it, or as given when nothing matches
     bool exists = false;
@@ -17,3 +19,5 @@ struct FolderName {
 // modification time proves them current: the walker looks up lower-case paths, and without this
 // every folder on the way would be read again for each folder below it.
 APIRET LookUpName(const std::string& folder, std::string_view name, FolderName& found);
+
+}  // namespace dos

@@ -8,6 +8,8 @@
 
 #include "platform/dos/Search.h"
 
+namespace dos {
+
 class FoundEntries final : public FolderEntrySink {
   public:
     void Add(std::string_view name, ULONG attributes) override;
@@ -39,3 +41,5 @@ APIRET FindEntries(std::string_view pattern, ULONG mask, FoundEntries& found);
 // The entry that `path` names, its last component taken literally; no error and no entry when
 // there is none or the mask does not admit it.
 APIRET FindNamedEntry(std::string_view path, ULONG mask, FoundEntries& found);
+
+}  // namespace dos

@@ -8,6 +8,8 @@
 #include "platform/dos/Types.h"
 #include "platform/dos/detail/UniqueFd.h"
 
+namespace dos {
+
 // Opens an existing regular file with the host `flags` (O_RDONLY, O_WRONLY or O_RDWR). A final
 // symbolic link is not followed unless `followLink`, a FIFO never blocks the call, and anything
 // but a regular file (folder, link, device, FIFO) gives ERROR_ACCESS_DENIED.
@@ -50,3 +52,5 @@ class ReplacementFile {
     std::string temporary_;
     UniqueFd file_;
 };
+
+}  // namespace dos

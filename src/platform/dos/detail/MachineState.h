@@ -10,6 +10,8 @@
 
 #include "platform/dos/Machine.h"
 
+namespace dos {
+
 struct BootedMachine {
     MachineConfig config;
     std::vector<std::pair<std::string, std::string>> environment;  // name, value; in file order
@@ -23,3 +25,5 @@ const DriveMapping* FindDrive(const MachineConfig& config, char letter);
 // The SET NAME=VALUE statements of a CONFIG.SYS text, in order; a later SET of the same name
 // (ignoring case) replaces the earlier value in its place.
 std::vector<std::pair<std::string, std::string>> ParseSetLines(std::string_view configSys);
+
+}  // namespace dos

@@ -9,6 +9,8 @@
 #include "platform/dos/detail/MachineState.h"
 #include "platform/dos/detail/UniqueFd.h"
 
+namespace dos {
+
 struct HostLocation {
     std::string hostPath;    // the host path the OS/2 path names
     std::string base;        // the folder it cannot leave: the drive's root, or the current
@@ -36,3 +38,8 @@ std::string HostJoin(std::string_view folder, std::string_view name);
 void HostAppend(std::string& path, std::string_view name);  // HostJoin in place
 std::string_view HostParent(std::string_view hostPath);
 std::string_view HostBaseName(std::string_view hostPath);
+// The absolute spelling of a host path (a relative one starts from the current directory), with
+// "." and ".." taken out by name and no doubled "/": one spelling per file for whoever keys by it.
+std::string HostNormalPath(std::string_view hostPath);
+
+}  // namespace dos

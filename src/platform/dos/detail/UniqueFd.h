@@ -3,6 +3,8 @@
 
 #include <utility>
 
+namespace dos {
+
 class UniqueFd {
   public:
     UniqueFd() = default;
@@ -23,3 +25,5 @@ class UniqueFd {
   private:
     int fd_ = -1;
 };
+
+}  // namespace dos

@@ -23,7 +23,7 @@ class HostFileLock {
 
   private:
     std::string lockPath_;
-    UniqueFd fd_;  // closed after the name is removed, which ends the lock
+    dos::UniqueFd fd_;  // closed after the name is removed, which ends the lock
 };
 
 }  // namespace prf
