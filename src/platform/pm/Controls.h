@@ -25,19 +25,15 @@ constexpr ULONG SS_ICON = 0x0003;
 constexpr ULONG SS_BITMAP = 0x0004;
 constexpr ULONG SS_FGNDRECT = 0x0005;
 constexpr ULONG SS_HALFTONERECT = 0x0006;
-constexpr ULONG SS_BKGNDRECT = 0x0007;
 constexpr ULONG SS_FGNDFRAME = 0x0008;
 constexpr ULONG SS_HALFTONEFRAME = 0x0009;
 constexpr ULONG SS_BKGNDFRAME = 0x000A;
 constexpr ULONG SS_AUTOSIZE = 0x0040;
 
-constexpr ULONG DT_LEFT = 0x0000;
-constexpr ULONG DT_TOP = 0x0000;
 constexpr ULONG DT_CENTER = 0x0100;
 constexpr ULONG DT_RIGHT = 0x0200;
 constexpr ULONG DT_VCENTER = 0x0400;
 constexpr ULONG DT_BOTTOM = 0x0800;
-constexpr ULONG DT_MNEMONIC = 0x2000;
 constexpr ULONG DT_WORDBREAK = 0x4000;
 
 // ---- Buttons (WC_BUTTON). A push-button posts WM_COMMAND when clicked; an auto check box
@@ -117,7 +113,7 @@ inline MPARAM MPFROMINDEX(LONG index) {
 // The whole text of a list item, however long; empty for an invalid index. Any thread.
 std::string WinQueryLboxItemText(HWND listBox, LONG index);
 
-// ---- Notebook (WC_NOTEBOOK). Major tabs stand on the right (the other BKS_MAJORTAB* sides are
+// ---- Notebook (WC_NOTEBOOK). Major tabs stand on the right (a style asking for another side is
 // accepted and shown on the right too), the pages behind at the bottom right; a page
 // without BKA_MAJOR has no tab and belongs to the tab before it, reached with the page-turn
 // buttons (previous / next arrows) beside the status line, or with Alt+PgUp/PgDn (Ctrl+PgUp/PgDn).
@@ -125,28 +121,16 @@ std::string WinQueryLboxItemText(HWND listBox, LONG index);
 // window associated with a BKA_AUTOPAGESIZE page is sized to the page rectangle at once and shown
 // while its page is on top. Deleting a page destroys its page window.
 constexpr ULONG BKS_BACKPAGESBR = 0x00000001;
-constexpr ULONG BKS_BACKPAGESBL = 0x00000002;
-constexpr ULONG BKS_BACKPAGESTR = 0x00000004;
-constexpr ULONG BKS_BACKPAGESTL = 0x00000008;
 constexpr ULONG BKS_MAJORTABRIGHT = 0x00000010;
-constexpr ULONG BKS_MAJORTABLEFT = 0x00000020;
-constexpr ULONG BKS_MAJORTABTOP = 0x00000040;
-constexpr ULONG BKS_MAJORTABBOTTOM = 0x00000080;
-constexpr ULONG BKS_SQUARETABS = 0x00000000;
-constexpr ULONG BKS_ROUNDEDTABS = 0x00000100;
-constexpr ULONG BKS_SOLIDBIND = 0x00000000;
 constexpr ULONG BKS_SPIRALBIND = 0x00000400;
-constexpr ULONG BKS_STATUSTEXTLEFT = 0x00000000;
 constexpr ULONG BKS_STATUSTEXTRIGHT = 0x00001000;
 constexpr ULONG BKS_STATUSTEXTCENTER = 0x00002000;
-constexpr ULONG BKS_TABTEXTLEFT = 0x00000000;
 constexpr ULONG BKS_TABTEXTRIGHT = 0x00004000;
 constexpr ULONG BKS_TABTEXTCENTER = 0x00008000;
 
 // Page styles (low word of BKM_INSERTPAGE's mp2).
 constexpr USHORT BKA_STATUSTEXTON = 0x0001;
 constexpr USHORT BKA_MAJOR = 0x0040;
-constexpr USHORT BKA_MINOR = 0x0080;
 constexpr USHORT BKA_AUTOPAGESIZE = 0x0100;
 // Insert orders (high word of BKM_INSERTPAGE's mp2) and page queries (BKM_QUERYPAGEID).
 constexpr USHORT BKA_LAST = 0x0002;

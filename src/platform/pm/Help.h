@@ -39,7 +39,6 @@ constexpr ULONG PMHELPTABLEFROMID(USHORT id) {
 }
 
 constexpr ULONG CMIC_HIDE_PANEL_ID = 0x0000;
-constexpr ULONG CMIC_SHOW_PANEL_ID = 0x0001;
 
 // The initialisation record of WinCreateHelpInstance. ulReturnCode receives 0 or an HMERR_*.
 struct HELPINIT {

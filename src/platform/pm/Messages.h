@@ -56,6 +56,5 @@ MRESULT WinDispatchMsg(HAB hab, const QMSG* qmsg);
 // WinPeekMsg handles what is pending (Qt events, sent messages) without waiting, then returns
 // TRUE with the next matching message, or FALSE when there is none. PM_REMOVE takes it out of
 // the queue. A typical pump: while (WinPeekMsg(hab, &q, 0, 0, 0, PM_REMOVE)) WinDispatchMsg(...).
-constexpr ULONG PM_NOREMOVE = 0x0000;
 constexpr ULONG PM_REMOVE = 0x0001;
 BOOL WinPeekMsg(HAB hab, QMSG* qmsg, HWND filter, ULONG first, ULONG last, ULONG options);

@@ -77,11 +77,8 @@ struct RECTL {
 };
 
 // System messages.
-constexpr ULONG WM_NULL = 0x0000;
 constexpr ULONG WM_CREATE = 0x0001;
 constexpr ULONG WM_DESTROY = 0x0002;
-constexpr ULONG WM_ENABLE = 0x0004;
-constexpr ULONG WM_SHOW = 0x0005;
 constexpr ULONG WM_SIZE = 0x0007;
 constexpr ULONG WM_COMMAND = 0x0020;
 constexpr ULONG WM_CONTROL = 0x0030;

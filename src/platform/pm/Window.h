@@ -14,24 +14,14 @@
 // Window styles, common to all classes (the low word belongs to the class).
 constexpr ULONG WS_VISIBLE = 0x80000000;
 constexpr ULONG WS_DISABLED = 0x40000000;
-constexpr ULONG WS_CLIPCHILDREN = 0x20000000;
 constexpr ULONG WS_CLIPSIBLINGS = 0x10000000;
-constexpr ULONG WS_PARENTCLIP = 0x08000000;
 constexpr ULONG WS_SAVEBITS = 0x04000000;
 constexpr ULONG WS_SYNCPAINT = 0x02000000;
 constexpr ULONG WS_GROUP = 0x00010000;
 constexpr ULONG WS_TABSTOP = 0x00020000;
 
 // Class styles. They are accepted and kept; Qt repaints as needed on its own.
-constexpr ULONG CS_MOVENOTIFY = 0x00000001;
 constexpr ULONG CS_SIZEREDRAW = 0x00000004;
-constexpr ULONG CS_HITTEST = 0x00000008;
-constexpr ULONG CS_PUBLIC = 0x00000010;
-constexpr ULONG CS_FRAME = 0x00000020;
-constexpr ULONG CS_CLIPCHILDREN = 0x20000000;
-constexpr ULONG CS_CLIPSIBLINGS = 0x10000000;
-constexpr ULONG CS_PARENTCLIP = 0x08000000;
-constexpr ULONG CS_SAVEBITS = 0x04000000;
 constexpr ULONG CS_SYNCPAINT = 0x02000000;
 
 // The predefined window classes, by PM's "#n" names (see Controls.h for their styles/messages).
@@ -54,33 +44,13 @@ constexpr ULONG FCF_MENU = 0x00000004;
 constexpr ULONG FCF_SIZEBORDER = 0x00000008;
 constexpr ULONG FCF_MINBUTTON = 0x00000010;
 constexpr ULONG FCF_MAXBUTTON = 0x00000020;
-constexpr ULONG FCF_MINMAX = 0x00000030;
-constexpr ULONG FCF_DLGBORDER = 0x00000100;
-constexpr ULONG FCF_BORDER = 0x00000200;
-constexpr ULONG FCF_SHELLPOSITION = 0x00000400;
 constexpr ULONG FCF_TASKLIST = 0x00000800;
 constexpr ULONG FCF_ICON = 0x00004000;
-constexpr ULONG FCF_ACCELTABLE = 0x00008000;
-constexpr ULONG FCF_STANDARD = 0x0000CC3F;
 
 // Frame styles (also the frame style of dialog templates).
-constexpr ULONG FS_ICON = 0x00000001;
-constexpr ULONG FS_ACCELTABLE = 0x00000002;
-constexpr ULONG FS_SHELLPOSITION = 0x00000004;
-constexpr ULONG FS_TASKLIST = 0x00000008;
-constexpr ULONG FS_NOBYTEALIGN = 0x00000010;
-constexpr ULONG FS_NOMOVEWITHOWNER = 0x00000020;
-constexpr ULONG FS_SYSMODAL = 0x00000040;
 constexpr ULONG FS_DLGBORDER = 0x00000080;
-constexpr ULONG FS_BORDER = 0x00000100;
-constexpr ULONG FS_SCREENALIGN = 0x00000200;
-constexpr ULONG FS_MOUSEALIGN = 0x00000400;
-constexpr ULONG FS_SIZEBORDER = 0x00000800;
 
 // Ids of a frame's own children: WinWindowFromID(frame, FID_MENU) is the action bar.
-constexpr ULONG FID_SYSMENU = 0x8002;
-constexpr ULONG FID_TITLEBAR = 0x8003;
-constexpr ULONG FID_MINMAX = 0x8004;
 constexpr ULONG FID_MENU = 0x8005;
 constexpr ULONG FID_CLIENT = 0x8008;
 
@@ -90,10 +60,7 @@ constexpr ULONG SWP_MOVE = 0x0002;
 constexpr ULONG SWP_ZORDER = 0x0004;
 constexpr ULONG SWP_SHOW = 0x0008;
 constexpr ULONG SWP_HIDE = 0x0010;
-constexpr ULONG SWP_NOREDRAW = 0x0020;
-constexpr ULONG SWP_NOADJUST = 0x0040;
 constexpr ULONG SWP_ACTIVATE = 0x0080;
-constexpr ULONG SWP_DEACTIVATE = 0x0100;
 constexpr ULONG SWP_MINIMIZE = 0x0400;
 constexpr ULONG SWP_MAXIMIZE = 0x0800;
 constexpr ULONG SWP_RESTORE = 0x1000;
