@@ -12,6 +12,10 @@
 namespace {
 
 constexpr const char* kOptionsApp = "Optionen";
+// Options beyond the five of "Optionen" live in an application of their own, so that "Optionen"
+// stays as every earlier version reads and writes it.
+constexpr const char* kExtendedApp = "Erweitert";
+constexpr const char* kBackupKey = "Backup";
 constexpr ULONG kErrorStyle = MB_OK | MB_ERROR | MB_MOVEABLE;
 
 // The stored options in the order they are always read and written.
@@ -81,6 +85,12 @@ Options& LoadOptions(HWND owner, Options& options, std::string_view programDirec
         ReportOptionsError(owner, options, OptionsErrorKind::Load);
         return options;
     }
+    // Missing in every settings file written before the option existed: then it is off.
+    ULONG backupSize = sizeof options.Backup;
+    if (!PrfQueryProfileData(hini, kExtendedApp, kBackupKey, &options.Backup, &backupSize) ||
+        backupSize != sizeof options.Backup) {
+        options.Backup = 0;
+    }
     // One size variable for all reads: each read passes on the length the one before copied.
     ULONG size = sizeof(ULONG);
     for (const StoredOption& option : kStoredOptions) {
@@ -106,6 +116,13 @@ int SaveOptions(HWND owner, const Options& options, std::string_view programDire
             ReportOptionsError(owner, unchanged, OptionsErrorKind::Save);
             return 0;
         }
+    }
+    // Off is stored as no key at all, so that a settings file with the defaults holds nothing new.
+    const ULONG backup = options.Backup;
+    if (!PrfWriteProfileData(hini, kExtendedApp, kBackupKey, backup != 0 ? &backup : nullptr,
+                             backup != 0 ? sizeof backup : 0)) {
+        ReportOptionsError(owner, unchanged, OptionsErrorKind::Save);
+        return 0;
     }
     return 1;
 }

@@ -15,7 +15,7 @@ struct Options {
     ULONG Alldrives = 0;     // "Alle Festplattenlaufwerke durchsuchen"
     ULONG Askfordelete = 0;  // kept across runs; nothing else reads it
     ULONG Delete = 0;        // kept across runs; nothing else reads it
-    ULONG Backup = 0;        // the always disabled "Backup" box; never stored
+    ULONG Backup = 0;        // 1: the delete moves what it removes into a backup run
 };
 
 enum class OptionsErrorKind { Save, Load };
@@ -25,10 +25,12 @@ enum class OptionsErrorKind { Save, Load };
 std::optional<std::string> ReadProgramDirectory(HWND owner);
 
 // Fills the record from the program directory's QUORIN.INI; after any error the box has been
-// shown and the five stored fields are at their defaults.
+// shown and the five fields of "Optionen" are at their defaults. Backup comes from "Erweitert"
+// and is 0 when that is missing.
 Options& LoadOptions(HWND owner, Options& options, std::string_view programDirectory);
 
-// Writes the five stored fields; 0 after an error (the box has been shown).
+// Writes the five fields of "Optionen", then Backup to "Erweitert" (removed when 0); 0 after an
+// error (the box has been shown).
 int SaveOptions(HWND owner, const Options& options, std::string_view programDirectory);
 
 void ReportOptionsError(HWND owner, Options& options, OptionsErrorKind which);

@@ -137,9 +137,8 @@ void CreateOptions2(HWND window) {
     const PageEdges edges = Edges();
     CreateCheckBox(window, "Schnellsuche", {edges.left, edges.top - 110}, IDC_QUICKSCAN,
                    program.options.Quickscan != 0);
-    const HWND backup = CreateCheckBox(window, "Backup", {edges.left, edges.top - 140}, IDC_BACKUP,
-                                       program.options.Backup != 0);
-    WinEnableWindow(backup, FALSE);
+    CreateCheckBox(window, "Backup", {edges.left, edges.top - 140}, IDC_BACKUP,
+                   program.options.Backup != 0);
     CreateCheckBox(window, "Veränderte Dateien erkennen", {edges.left, edges.top - 170},
                    IDC_CHANGED_FILES,
                    ReadFormatVersion(window, program.programDirectory) == kStampedVersion);

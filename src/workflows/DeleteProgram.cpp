@@ -1,8 +1,10 @@
 #include "workflows/DeleteProgram.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "backup/BackupRun.h"
 #include "core/Catalogue.h"
 #include "core/FileMessage.h"
 #include "core/Notifications.h"
@@ -12,6 +14,7 @@
 #include "platform/dos/Search.h"
 #include "platform/pm/Controls.h"
 #include "platform/pm/MessageBox.h"
+#include "platform/pm/Messages.h"
 #include "platform/prf/Profile.h"
 #include "workflows/ForceDelete.h"
 
@@ -31,8 +34,9 @@ bool IsDriveAbsolute(std::string_view path) {
 // collected, since the entries inside them come after them in the list.
 class FileWalk {
   public:
-    FileWalk(HWND commandWindow, HWND mainWindow)
-        : commandWindow_(commandWindow), mainWindow_(mainWindow) {}
+    // With a backup run, what would be deleted is moved into it instead.
+    FileWalk(HWND commandWindow, HWND mainWindow, BackupRun* backup)
+        : commandWindow_(commandWindow), mainWindow_(mainWindow), backup_(backup) {}
 
     void Run(SelectionList& list) {
         for (LONG index = list.FirstSelected(); index != LIT_NONE; index = list.FirstSelected()) {
@@ -55,7 +59,9 @@ class FileWalk {
     // after its new parent in the list, so it is empty and gone when the parent's turn comes.
     void RemoveDirectories() {
         for (auto directory = pending_.rbegin(); directory != pending_.rend(); ++directory) {
-            if (DosDeleteDir(*directory) != NO_ERROR) {
+            const bool removed = backup_ != nullptr ? backup_->KeepFolder(*directory)
+                                                    : DosDeleteDir(*directory) == NO_ERROR;
+            if (!removed) {
                 ShowFileMessage(FileMessageFamily::MainWindow, mainWindow_, IDS_CANNOT_DELETE,
                                 *directory);
             }
@@ -82,23 +88,30 @@ class FileWalk {
         // deleted as a file, a symbolic link as the link itself.
         if (found.attrFile == FILE_DIRECTORY) {
             pending_.push_back(path);
-        } else {
+        } else if (backup_ == nullptr) {
             ForceDeleteFile(mainWindow_, path);
+        } else if (!backup_->KeepFile(path)) {
+            ShowFileMessage(FileMessageFamily::MainWindow, mainWindow_, IDS_CANNOT_DELETE, path);
         }
         list.Remove(index);
     }
 
     HWND commandWindow_;
     HWND mainWindow_;
+    BackupRun* backup_;
     CaseVariantCheck variants_;
     std::vector<std::string> pending_;
 };
 
 // Removes the selected applications from the user profile; the system profile is never changed.
-void RemoveApplications(SelectionList& list, HWND mainWindow) {
+void RemoveApplications(SelectionList& list, HWND mainWindow, BackupRun* backup) {
     for (LONG index = list.FirstSelected(); index != LIT_NONE; index = list.FirstSelected()) {
         const std::string application = list.ItemText(index);
-        if (!PrfWriteProfileData(HINI_USERPROFILE, application.c_str(), nullptr, nullptr, 0)) {
+        const bool removed =
+            backup != nullptr
+                ? backup->KeepApplication(application)
+                : PrfWriteProfileData(HINI_USERPROFILE, application.c_str(), nullptr, nullptr, 0);
+        if (!removed) {
             ShowFileMessage(FileMessageFamily::MainWindow, mainWindow, IDS_CANNOT_DELETE,
                             application);
         }
@@ -106,10 +119,14 @@ void RemoveApplications(SelectionList& list, HWND mainWindow) {
     }
 }
 
-// CONFIG.SAV over the live CONFIG.SYS, replaced as a whole or not at all; true when it was.
-bool RestoreConfigSys(const std::string& programDirectory) {
-    if (DosCopy(WorkFilePath(programDirectory, kConfigBackupFile), BootConfigSysPath(),
-                DCPY_EXISTING) == NO_ERROR) {
+// CONFIG.SAV over the live CONFIG.SYS, replaced as a whole or not at all; true when it was. With
+// a backup run, a CONFIG.SYS that cannot be kept is not replaced.
+bool RestoreConfigSys(const std::string& programDirectory, BackupRun* backup) {
+    const std::string saved = WorkFilePath(programDirectory, kConfigBackupFile);
+    const bool replaced = backup != nullptr
+                              ? backup->ReplaceConfigSys(saved, BootConfigSysPath())
+                              : DosCopy(saved, BootConfigSysPath(), DCPY_EXISTING) == NO_ERROR;
+    if (replaced) {
         return true;
     }
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Fehler beim Überschreiben der Datei CONFIG.SYS !",
@@ -123,21 +140,27 @@ void DeleteProgram(WorkflowSurface& surface, HWND commandWindow) {
     surface.DisableActions();
     PostStatusText(commandWindow, "");
     const HWND mainWindow = surface.MainWindow();
-    const std::string directory = surface.Settings().programDirectory;
+    const WorkflowSettings settings = surface.Settings();
+    const std::string& directory = settings.programDirectory;
+    std::optional<BackupRun> backup;
+    if (settings.options.Backup != 0) {
+        backup.emplace(WinQueryAnchorBlock(mainWindow), directory);
+    }
+    BackupRun* const keep = backup ? &*backup : nullptr;
 
-    FileWalk walk(commandWindow, mainWindow);
+    FileWalk walk(commandWindow, mainWindow, keep);
     if (SelectionList* files = surface.FileList()) {
         walk.Run(*files);
     }
     walk.RemoveDirectories();
     if (SelectionList* applications = surface.ApplicationList()) {
-        RemoveApplications(*applications, mainWindow);
+        RemoveApplications(*applications, mainWindow, keep);
     }
 
     ForceDeleteFile(mainWindow, WorkFilePath(directory, kChangesFile));
     ForceDeleteFile(mainWindow, WorkFilePath(directory, kSnapshotFile));
     // The saved configuration is given up only once it is back in place.
-    if (RestoreConfigSys(directory)) {
+    if (RestoreConfigSys(directory, keep)) {
         ForceDeleteFile(mainWindow, WorkFilePath(directory, kConfigBackupFile));
     }
     ForceDeleteFile(mainWindow, WorkFilePath(directory, kUserProfileCopy));

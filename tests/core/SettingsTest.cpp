@@ -47,7 +47,13 @@ void ExpectDefaults(const Options& options) {
     EXPECT_EQ(options.Alldrives, 0u);
     EXPECT_EQ(options.Askfordelete, 1u);
     EXPECT_EQ(options.Delete, 0u);
-    EXPECT_EQ(options.Backup, 1u) << "Backup is not a stored option";
+}
+
+const std::map<std::string, std::string> kBackupOn = {{"Backup", U32Le(1)}};
+
+ProfileMap WithBackup(ProfileMap settings, std::map<std::string, std::string> extended) {
+    settings["Erweitert"] = std::move(extended);
+    return settings;
 }
 
 void ExpectOneErrorBox(OwnerWindow& owner, const std::string& text) {
@@ -115,11 +121,18 @@ TEST(LoadOptionsTest, ReadsAllFiveOrResetsAllFive) {
         const char* name;
         std::optional<ProfileMap> settings;
         bool resets;
+        ULONG backup;
     } cases[] = {
-        {"all five stored", WithOptions(kInstalled, kStoredOptions), false},
-        {"a first run without options", kInstalled, true},
-        {"only Alldrives missing", WithOptions(kInstalled, withoutAlldrives), true},
-        {"no settings file in the program directory", {}, true},
+        {"all five stored, no Erweitert: Backup off", WithOptions(kInstalled, kStoredOptions),
+         false, 0},
+        {"all five stored and Backup on",
+         WithBackup(WithOptions(kInstalled, kStoredOptions), kBackupOn), false, 1},
+        {"Backup stored with two bytes is off",
+         WithBackup(WithOptions(kInstalled, kStoredOptions), {{"Backup", U16Le(1)}}), false, 0},
+        {"a first run without options", kInstalled, true, 0},
+        {"only Alldrives missing", WithOptions(kInstalled, withoutAlldrives), true, 0},
+        {"Backup survives a reset of the five", WithBackup(kInstalled, kBackupOn), true, 1},
+        {"no settings file in the program directory", {}, true, 0},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -140,8 +153,8 @@ TEST(LoadOptionsTest, ReadsAllFiveOrResetsAllFive) {
             EXPECT_EQ(options.Drivemap, 0x18u);
             EXPECT_EQ(options.Delete, 1u);
             EXPECT_EQ(options.Alldrives, 1u);
-            EXPECT_EQ(options.Backup, 1u);
         }
+        EXPECT_EQ(options.Backup, entry.backup);
     }
 }
 
@@ -185,6 +198,39 @@ TEST(SaveOptionsTest, WritesFiveFourByteKeysInTheirOrder) {
                                                   {"Drivemap", U32Le(0x2000004)},
                                                   {"Delete", U32Le(0)},
                                                   {"Alldrives", U32Le(0)}}));
+}
+
+TEST(SaveOptionsTest, BackupHasAnApplicationOfItsOwnAndOffLeavesNoKey) {
+    const struct {
+        const char* name;
+        ProfileMap before;
+        ULONG backup;
+        std::optional<std::string> stored;  // "Erweitert"/"Backup" afterwards
+    } cases[] = {
+        {"on", kInstalled, 1, U32Le(1)},
+        {"off in a file without it", kInstalled, 0, std::nullopt},
+        {"switched off again", WithBackup(kInstalled, kBackupOn), 0, std::nullopt},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        FixtureMachine machine;
+        WriteProfile(machine, kProgramSettings, entry.before);
+        OwnerWindow owner;
+        Options options{.Drivemap = 4, .Askfordelete = 1, .Backup = entry.backup};
+        EXPECT_EQ(SaveOptions(owner.get(), options, FixtureMachine::kProgramDirectory), 1);
+        ProfileMap after = ReadProfile(machine, kProgramSettings);
+        EXPECT_EQ(after.at("Optionen").size(), 5u);
+        if (entry.stored) {
+            EXPECT_EQ(after["Erweitert"],
+                      (std::map<std::string, std::string>{{"Backup", *entry.stored}}));
+        } else {
+            EXPECT_EQ(after.count("Erweitert"), 0u);
+        }
+        Options loaded;
+        LoadOptions(owner.get(), loaded, FixtureMachine::kProgramDirectory);
+        EXPECT_EQ(loaded.Backup, entry.backup);
+        EXPECT_TRUE(owner.Boxes().empty());
+    }
 }
 
 TEST(SaveOptionsTest, StopsAtTheFirstFailedWriteAndSaysSo) {

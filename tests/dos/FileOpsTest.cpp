@@ -208,4 +208,71 @@ TEST_F(FileOps, SetPathInfoSwitchesReadOnlySoThatDeleteWorks) {
     EXPECT_EQ(info.attrFile, FILE_NORMAL);
 }
 
+struct MoveCase {
+    const char* name;
+    const char* from;
+    const char* to;
+    APIRET rc;
+    const char* arrives;  // host entry that must exist afterwards (the new name), or nullptr
+    const char* stays;    // host entry that must still be there, or nullptr
+};
+
+const MoveCase kMoveCases[] = {
+    {"a file into another folder", "c:\\t\\SOURCE.txt", "C:\\T\\Folder\\Moved.txt", NO_ERROR,
+     "C:\\T\\Folder\\Moved.txt", nullptr},
+    {"a read-only file", "C:\\T\\ReadOnly.txt", "C:\\T\\Empty\\R.txt", NO_ERROR,
+     "C:\\T\\Empty\\R.txt", nullptr},
+    {"a folder with what it holds", "C:\\T\\Folder", "C:\\T\\Empty\\F", NO_ERROR,
+     "C:\\T\\Empty\\F\\Inner", nullptr},
+    {"a link, not its target", "C:\\T\\OutLink", "C:\\T\\Empty\\L", NO_ERROR, "C:\\T\\Empty\\L",
+     nullptr},
+    {"never over an entry of another case", "C:\\T\\Source.txt", "c:\\t\\target.TXT",
+     ERROR_ACCESS_DENIED, nullptr, "C:\\T\\Source.txt"},
+    {"never over a folder", "C:\\T\\Source.txt", "C:\\T\\Empty", ERROR_ACCESS_DENIED, nullptr,
+     "C:\\T\\Source.txt"},
+    {"another drive", "C:\\T\\Source.txt", "D:\\Source.txt", ERROR_NOT_SAME_DEVICE, nullptr,
+     "C:\\T\\Source.txt"},
+    {"a missing source", "C:\\T\\Gone.txt", "C:\\T\\New.txt", ERROR_FILE_NOT_FOUND, nullptr,
+     nullptr},
+    {"a missing target folder", "C:\\T\\Source.txt", "C:\\None\\New.txt", ERROR_PATH_NOT_FOUND,
+     nullptr, "C:\\T\\Source.txt"},
+    {"a drive's root", "C:\\T\\..\\..", "C:\\T\\Root", ERROR_ACCESS_DENIED, nullptr, nullptr},
+};
+
+TEST(Move, RenamesOnTheSameDriveAndNeverReplaces) {
+    for (const MoveCase& c : kMoveCases) {
+        SCOPED_TRACE(c.name);
+        FixtureMachine machine({.drives = {{.letter = 'D'}}});
+        machine.Mkdir("C:\\T\\Folder\\Inner");
+        machine.Mkdir("C:\\T\\Empty");
+        machine.WriteHostFile("C:\\T\\Source.txt", "moved");
+        machine.WriteHostFile("C:\\T\\Target.txt", "kept");
+        machine.WriteHostFile("C:\\T\\ReadOnly.txt", "ro");
+        fs::permissions(machine.HostPath("C:\\T\\ReadOnly.txt"), fs::perms::owner_write,
+                        fs::perm_options::remove);
+        fs::create_symlink(machine.root() + "/outside.txt", machine.HostPath("C:\\T\\OutLink"));
+
+        EXPECT_EQ(DosMove(c.from, c.to), c.rc);
+        if (c.arrives != nullptr) {
+            EXPECT_TRUE(fs::exists(fs::symlink_status(machine.HostPath(c.arrives))));
+        }
+        if (c.stays != nullptr) {
+            EXPECT_TRUE(fs::exists(fs::symlink_status(machine.HostPath(c.stays))));
+        }
+        EXPECT_EQ(machine.ReadHostFile("C:\\T\\Target.txt"), "kept");
+    }
+}
+
+TEST(Move, KeepsTheReadOnlyAttribute) {
+    FixtureMachine machine;
+    machine.WriteHostFile("C:\\T\\ReadOnly.txt", "ro");
+    fs::permissions(machine.HostPath("C:\\T\\ReadOnly.txt"), fs::perms::owner_write,
+                    fs::perm_options::remove);
+    ASSERT_EQ(DosMove("C:\\T\\ReadOnly.txt", "C:\\Moved.txt"), NO_ERROR);
+    FILESTATUS3 info;
+    ASSERT_EQ(DosQueryPathInfo("C:\\Moved.txt", FIL_STANDARD, &info), NO_ERROR);
+    EXPECT_EQ(info.attrFile, FILE_READONLY);
+    EXPECT_EQ(machine.ReadHostFile("C:\\Moved.txt"), "ro");
+}
+
 }  // namespace

@@ -107,7 +107,7 @@ TEST(OptionsPagesTest, ClicksChangeTheDriveMapAtOnce) {
               U32Le(0x03FFFFFC));
 }
 
-TEST(OptionsPagesTest, QuickScanSwitchesTheMaskAtOnceAndBackupStaysDisabled) {
+TEST(OptionsPagesTest, QuickScanSwitchesTheMaskAtOnce) {
     UiSession session;
     WriteOptions(session.machine(), 1, 4, 0);
     ASSERT_EQ(session.Start(), 0);
@@ -118,7 +118,6 @@ TEST(OptionsPagesTest, QuickScanSwitchesTheMaskAtOnceAndBackupStaysDisabled) {
     EXPECT_EQ(WindowText(backup), "Backup");
     EXPECT_TRUE(Checked(quick));
     EXPECT_FALSE(Checked(backup));
-    EXPECT_FALSE(WinIsWindowEnabled(backup));
     EXPECT_EQ(Program().findAttributeMask, 4112u);
 
     Click(page, IDC_QUICKSCAN);
@@ -170,6 +169,29 @@ TEST(OptionsPagesTest, ChangedFilesBoxShowsAndWritesTheFormatVersion) {
                   settings["Optionen"])
             << "the options are still written only at exit";
     }
+}
+
+TEST(OptionsPagesTest, BackupIsUsableAndItsStateIsKeptAcrossRuns) {
+    UiSession session;
+    WriteOptions(session.machine(), 0, 4, 0);
+    ASSERT_EQ(session.Start(), 0);
+    HWND backup = WinWindowFromID(Program().windows.optionsPage2, IDC_BACKUP);
+    EXPECT_TRUE(WinIsWindowEnabled(backup));
+    EXPECT_FALSE(Checked(backup));
+
+    Click(Program().windows.optionsPage2, IDC_BACKUP);
+    EXPECT_EQ(Program().options.Backup, 1u);
+    ASSERT_EQ(session.ShutDown(), 0);
+    const std::string settings = "C:\\QUORIN\\QUORIN.INI";
+    EXPECT_EQ(ReadProfile(session.machine(), settings)["Erweitert"]["Backup"], U32Le(1));
+
+    ASSERT_EQ(session.Start(), 0);
+    backup = WinWindowFromID(Program().windows.optionsPage2, IDC_BACKUP);
+    EXPECT_TRUE(Checked(backup));
+    Click(Program().windows.optionsPage2, IDC_BACKUP);
+    EXPECT_EQ(Program().options.Backup, 0u);
+    ASSERT_EQ(session.ShutDown(), 0);
+    EXPECT_EQ(ReadProfile(session.machine(), settings).count("Erweitert"), 0u);
 }
 
 TEST(DriveBoxPlacesTest, BoxesFillAColumnDownwardsAndContinueInTheNextThird) {

@@ -141,4 +141,44 @@ TEST_F(CliCycleTest, AStepThatMeetsAnErrorSaysSoAndExitsNonZero) {
     EXPECT_FALSE(fs::exists(machine.HostPath("C:\\NEWAPP")));
 }
 
+TEST_F(CliCycleTest, WithBackupOnRestorePutsBackWhatTheWayAllowsAndReportsTheRest) {
+    ProfileMap settings = ReadProfile(machine, "C:\\QUORIN\\QUORIN.INI");
+    settings["Erweitert"] = {{"Backup", U32Le(1)}};
+    WriteProfile(machine, "C:\\QUORIN\\QUORIN.INI", settings);
+    ASSERT_EQ(Run("save").status, 0);
+    Install(machine);
+    ASSERT_EQ(Run("find").status, 0);
+    // The machine outside the program directory, where the work files and the backups live.
+    const auto outside = [this] {
+        HostTree tree = Drive();
+        std::erase_if(tree, [](const auto& entry) { return entry.first.rfind("QUORIN", 0) == 0; });
+        return tree;
+    };
+    const HostTree installedDrive = outside();
+    ASSERT_EQ(Run("delete --yes").status, 0);
+    EXPECT_FALSE(fs::exists(machine.HostPath("C:\\NEWAPP")));
+
+    const CliRun list = Run("restore --list");
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_THAT(list.out,
+                ::testing::MatchesRegex("[0-9]{8}-[0-9]{6}  files 7, folders 3, applications 2, "
+                                        "CONFIG.SYS yes\n"));
+
+    // An installation made again meanwhile put a new file where a kept one was.
+    machine.WriteHostFile("C:\\NEWAPP\\README.TXT", "new");
+    const CliRun refused = Run("restore");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(refused.out,
+                HasSubstr("refused file: c:\\NEWAPP\\README.TXT: exists; not replaced\n"));
+    EXPECT_THAT(refused.out, HasSubstr("restored file: c:\\NEWAPP\\BIN\\App.exe\n"));
+    EXPECT_EQ(machine.ReadHostFile("C:\\NEWAPP\\README.TXT"), "new");
+
+    fs::remove(machine.HostPath("C:\\NEWAPP\\README.TXT"));
+    const CliRun rest = Run("restore");
+    EXPECT_EQ(rest.status, 0) << rest.out << rest.err;
+    EXPECT_THAT(Differences(installedDrive, outside()), IsEmpty());
+    EXPECT_EQ(Run("restore --list").out, "");
+    EXPECT_EQ(Run("restore").status, 1) << "nothing left to restore";
+}
+
 }  // namespace

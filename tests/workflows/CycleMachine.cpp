@@ -44,6 +44,18 @@ HostTree TreeOf(const std::string& hostFolder) {
     return tree;
 }
 
+std::set<std::string> ReadOnlyEntries(const std::string& hostFolder) {
+    std::set<std::string> readOnly;
+    for (const auto& entry : fs::recursive_directory_iterator(hostFolder)) {
+        const fs::file_status status = fs::symlink_status(entry.path());
+        if (!fs::is_symlink(status) &&
+            (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+            readOnly.insert(entry.path().lexically_relative(hostFolder).string());
+        }
+    }
+    return readOnly;
+}
+
 void WriteCycleSettings(const FixtureMachine& machine) {
     const ProfileMap settings = {
         {"Path", {{"programPath", Sz("c:\\quorin")}}},

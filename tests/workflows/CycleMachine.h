@@ -17,6 +17,9 @@
 using HostTree = std::map<std::string, std::string>;
 HostTree TreeOf(const std::string& hostFolder);
 
+// The entries below a folder whose owner write bit is clear (read-only on the machine), relative.
+std::set<std::string> ReadOnlyEntries(const std::string& hostFolder);
+
 // What differs between two trees: "missing: PATH", "changed: PATH", "added: PATH".
 std::vector<std::string> Differences(const HostTree& expected, const HostTree& actual);
 

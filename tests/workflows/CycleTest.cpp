@@ -6,9 +6,11 @@
 
 #include <filesystem>
 
+#include "CliRun.h"
 #include "WindowCycle.h"
 #include "platform/pm/Controls.h"
 #include "platform/pm/Messages.h"
+#include "platform/pm/Window.h"
 #include "ui/Main.h"
 #include "ui/ProgramState.h"
 
@@ -187,6 +189,44 @@ TEST_F(CycleTest, WithNothingSelectedOnlyTheConfigurationAndTheWorkFilesGo) {
     EXPECT_TRUE(cycle.SaveEnabled());
     EXPECT_FALSE(cycle.DeleteEnabled());
     EXPECT_EQ(NotebookTabs(), tabsBefore);
+}
+
+TEST_F(CycleTest, WithBackupOnTheDeleteIsTakenBackByteForByte) {
+    SaveInstallFind();
+    const WindowRegistry& windows = Program().windows;
+    WinSendMsg(WinWindowFromID(windows.optionsPage2, IDC_BACKUP), BM_CLICK, nullptr, nullptr);
+    ASSERT_EQ(Program().options.Backup, 1u);
+    WindowCycle::Select(windows.filePage.list, IsNewEntry);
+    WindowCycle::Select(windows.profilePage.list, [](const std::string&) { return true; });
+    // The machine outside the program directory, where the work files and the backups live.
+    const auto outside = [this] {
+        HostTree tree = DriveNow();
+        std::erase_if(tree, [](const auto& entry) { return entry.first.rfind("QUORIN", 0) == 0; });
+        return tree;
+    };
+    const std::string drive = cycle.machine().DriveFolder('C');
+    const HostTree installed = outside();
+    const std::set<std::string> readOnlyInstalled = ReadOnlyEntries(drive);
+    ASSERT_EQ(readOnlyInstalled.count("NEWAPP/README.TXT"), 1u);
+    const ProfileMap userInstalled = ReadProfile(cycle.machine(), kUserProfile);
+
+    cycle.Command(IDM_DELETE_PROGRAM);
+    for (const MessageBoxRequest& box : cycle.TakeBoxes()) {
+        EXPECT_EQ(box.caption, "Lösche Datei :") << box.text;
+    }
+    HostTree expected = ExpectedDrive();
+    std::erase_if(expected, [](const auto& entry) { return entry.first.rfind("QUORIN", 0) == 0; });
+    EXPECT_THAT(Differences(expected, outside()), IsEmpty());
+    EXPECT_EQ(ReadProfile(cycle.machine(), kUserProfile), kUserProfileBefore);
+    EXPECT_THAT(WorkFilesPresent(cycle.machine()), IsEmpty());
+    EXPECT_TRUE(cycle.SaveEnabled());
+
+    const CliRun restore = RunQuorinCli(cycle.machine(), "restore");
+    ASSERT_EQ(restore.status, 0) << restore.out << restore.err;
+    EXPECT_THAT(Differences(installed, outside()), IsEmpty());
+    EXPECT_EQ(ReadOnlyEntries(drive), readOnlyInstalled);
+    EXPECT_EQ(ReadProfile(cycle.machine(), kUserProfile), userInstalled);
+    EXPECT_TRUE(std::filesystem::exists(OutsideTarget(cycle.machine())));
 }
 
 }  // namespace

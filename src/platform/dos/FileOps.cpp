@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +28,36 @@ APIRET Inspect(std::string_view os2Path, HostLocation& location, struct stat& in
 }
 
 }  // namespace
+
+APIRET DosMove(std::string_view oldName, std::string_view newName) {
+    HostLocation from;
+    struct stat info;
+    if (const APIRET error = Inspect(oldName, from, info); error != NO_ERROR)
+        return error;
+    HostLocation to;
+    if (const APIRET error = ResolveLocation(newName, to); error != NO_ERROR)
+        return error;
+    if (from.isBase || to.isBase)
+        return ERROR_ACCESS_DENIED;
+    if (from.base != to.base)
+        return ERROR_NOT_SAME_DEVICE;
+    struct stat existing;
+    if (lstat(to.hostPath.c_str(), &existing) == 0)
+        return ERROR_ACCESS_DENIED;
+    // RENAME_NOREPLACE closes the gap between the check above and the rename; a host file system
+    // without it gets the plain rename after the check.
+    int result = ::renameat2(AT_FDCWD, from.hostPath.c_str(), AT_FDCWD, to.hostPath.c_str(),
+                             RENAME_NOREPLACE);
+    if (result != 0 && errno == EINVAL && !S_ISDIR(info.st_mode)) {
+        result = ::rename(from.hostPath.c_str(), to.hostPath.c_str());
+    }
+    if (result != 0) {
+        if (errno == EXDEV)
+            return ERROR_NOT_SAME_DEVICE;
+        return ErrorFromErrno(errno, to.hostPath);
+    }
+    return NO_ERROR;
+}
 
 APIRET DosDelete(std::string_view fileName) {
     HostLocation location;

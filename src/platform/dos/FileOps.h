@@ -1,5 +1,5 @@
-// Whole-file operations of the emulated Control Program: copy, delete, remove a folder, and the
-// attributes of a path.
+// Whole-file operations of the emulated Control Program: copy, move, delete, remove a folder, and
+// the attributes of a path.
 #pragma once
 
 #include <string_view>
@@ -15,6 +15,14 @@
 constexpr ULONG DCPY_EXISTING = 0x0001;
 constexpr ULONG DCPY_APPEND = 0x0002;
 APIRET DosCopy(std::string_view source, std::string_view target, ULONG options);
+
+// DosMove: renames a file or folder, also into another folder of the same drive; it keeps its
+// content, attributes and time. It never replaces: an entry at the new name, in any letter case,
+// gives ERROR_ACCESS_DENIED, as does a drive's root on either side; a folder cannot move into
+// itself.
+// Another drive (or another host file system below the same drive) gives ERROR_NOT_SAME_DEVICE:
+// the caller copies instead. A symbolic link is moved itself.
+APIRET DosMove(std::string_view oldName, std::string_view newName);
 
 // DosDelete: removes a file (a symbolic link itself, never its target). A read-only file is
 // refused with ERROR_ACCESS_DENIED, as on OS/2; a folder gives ERROR_ACCESS_DENIED too.

@@ -1,0 +1,14 @@
+// One application of a profile copied whole into another: every key with its value, empty values
+// included, so that putting it back gives the application as it was.
+#pragma once
+
+#include <string>
+
+#include "platform/prf/Profile.h"
+
+// True when the application has at least one key in `profile`.
+bool HasApplication(HINI profile, const std::string& application);
+
+// Copies every key of the application from source to target; false at the first key that cannot
+// be read or written (what was written before stays).
+bool CopyApplication(HINI source, HINI target, const std::string& application);

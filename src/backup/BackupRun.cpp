@@ -1,0 +1,147 @@
+#include "backup/BackupRun.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "backup/ApplicationCopy.h"
+#include "backup/EntryMove.h"
+#include "core/WorkFiles.h"
+#include "platform/dos/FileOps.h"
+#include "platform/prf/ProfileHandle.h"
+
+namespace {
+
+// "20261216-191502": sorts as the runs were made.
+std::string RunName() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (const std::tm* converted = std::localtime(&now)) {
+        local = *converted;
+    }
+    char name[32];
+    std::strftime(name, sizeof name, "%Y%m%d-%H%M%S", &local);
+    return name;
+}
+
+ULONG AttributesOf(const std::string& path) {
+    FILESTATUS3 status;
+    return DosQueryPathInfo(path, FIL_STANDARD, &status) == NO_ERROR ? status.attrFile : 0;
+}
+
+}  // namespace
+
+BackupRun::BackupRun(HAB hab, std::string programDirectory)
+    : hab_(hab), programDirectory_(std::move(programDirectory)) {}
+
+std::string BackupRun::InRun(std::string_view name) const {
+    return WorkFilePath(folder_, name);
+}
+
+bool BackupRun::MakeFolder() {
+    if (!folder_.empty()) {
+        return true;
+    }
+    const std::string backups = WorkFilePath(programDirectory_, kBackupFolder);
+    DosCreateDir(backups);  // made by the first run; afterwards it exists
+    const std::string name = RunName();
+    // Two runs within one second get a number.
+    for (int attempt = 1; attempt < 100; ++attempt) {
+        const std::string folder =
+            WorkFilePath(backups, attempt == 1 ? name : name + "-" + std::to_string(attempt));
+        const APIRET error = DosCreateDir(folder);
+        if (error == NO_ERROR) {
+            // A run always has its manifest, even one whose first piece then could not be kept.
+            folder_ = folder;
+            return WriteManifest(folder_, entries_);
+        }
+        if (error != ERROR_ACCESS_DENIED) {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool BackupRun::Record(BackupEntry entry) {
+    entries_.push_back(std::move(entry));
+    if (WriteManifest(folder_, entries_)) {
+        return true;
+    }
+    entries_.pop_back();
+    return false;
+}
+
+void BackupRun::Unrecord() {
+    entries_.pop_back();
+    WriteManifest(folder_, entries_);
+}
+
+bool BackupRun::KeepFile(const std::string& path) {
+    if (!MakeFolder()) {
+        return false;
+    }
+    const ULONG attributes = AttributesOf(path);
+    const std::string spelled = SpelledPath(path);
+    char store[16];
+    std::snprintf(store, sizeof store, "%05u", ++stored_);
+    if (MoveEntry(path, InRun(store)) != NO_ERROR) {
+        return false;
+    }
+    if (Record({BackupKind::File, store, attributes, spelled})) {
+        return true;
+    }
+    // Unrecorded it would be lost to a restore: back to its place.
+    MoveEntry(InRun(store), spelled);
+    return false;
+}
+
+bool BackupRun::KeepFolder(const std::string& path) {
+    if (!MakeFolder()) {
+        return false;
+    }
+    // Recorded first: should the run end between the two steps, a restore finds the folder in
+    // place and leaves it.
+    if (!Record({BackupKind::Folder, "", AttributesOf(path), SpelledPath(path)})) {
+        return false;
+    }
+    if (DosDeleteDir(path) == NO_ERROR) {
+        return true;
+    }
+    Unrecord();
+    return false;
+}
+
+bool BackupRun::KeepApplication(const std::string& application) {
+    if (!HasApplication(HINI_USERPROFILE, application)) {
+        // Nothing to keep: the delete of what is not there succeeds as it always did.
+        return PrfWriteProfileData(HINI_USERPROFILE, application.c_str(), nullptr, nullptr, 0);
+    }
+    if (!MakeFolder()) {
+        return false;
+    }
+    ProfileHandle kept(hab_, InRun(kKeptProfile));
+    if (kept.get() == 0 || !CopyApplication(HINI_USERPROFILE, kept.get(), application) ||
+        !kept.Close()) {
+        return false;
+    }
+    if (!Record({BackupKind::Application, "", 0, application})) {
+        return false;
+    }
+    if (PrfWriteProfileData(HINI_USERPROFILE, application.c_str(), nullptr, nullptr, 0)) {
+        return true;
+    }
+    Unrecord();
+    return false;
+}
+
+bool BackupRun::ReplaceConfigSys(const std::string& saved, const std::string& live) {
+    if (!MakeFolder() || DosCopy(live, InRun(kKeptConfigSys), DCPY_EXISTING) != NO_ERROR ||
+        DosCopy(saved, InRun(kReplacingConfigSys), DCPY_EXISTING) != NO_ERROR ||
+        !Record({BackupKind::ConfigSys, "", 0, live})) {
+        return false;
+    }
+    if (DosCopy(saved, live, DCPY_EXISTING) == NO_ERROR) {
+        return true;
+    }
+    Unrecord();
+    return false;
+}

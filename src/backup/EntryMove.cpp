@@ -1,0 +1,81 @@
+#include "backup/EntryMove.h"
+
+#include "platform/dos/FileOps.h"
+#include "platform/dos/Search.h"
+
+namespace {
+
+APIRET SetReadOnly(std::string_view path, bool readOnly) {
+    FILESTATUS3 status;
+    if (const APIRET error = DosQueryPathInfo(path, FIL_STANDARD, &status); error != NO_ERROR) {
+        return error;
+    }
+    status.attrFile =
+        readOnly ? (status.attrFile | FILE_READONLY) : (status.attrFile & ~ULONG{FILE_READONLY});
+    return DosSetPathInfo(path, FIL_STANDARD, &status);
+}
+
+}  // namespace
+
+APIRET DeleteFileWhole(std::string_view path) {
+    APIRET error = DosDelete(path);
+    if (error != ERROR_ACCESS_DENIED || SetReadOnly(path, false) != NO_ERROR) {
+        return error;
+    }
+    error = DosDelete(path);
+    if (error != NO_ERROR) {
+        SetReadOnly(path, true);
+    }
+    return error;
+}
+
+APIRET MoveEntry(std::string_view from, std::string_view to) {
+    const APIRET moved = DosMove(from, to);
+    if (moved != ERROR_NOT_SAME_DEVICE) {
+        return moved;
+    }
+    FILESTATUS3 status;
+    if (const APIRET error = DosQueryPathInfo(from, FIL_STANDARD, &status); error != NO_ERROR) {
+        return error;
+    }
+    if ((status.attrFile & FILE_DIRECTORY) != 0) {
+        return ERROR_NOT_SAME_DEVICE;
+    }
+    if (const APIRET error = DosCopy(from, to, 0); error != NO_ERROR) {
+        return error;
+    }
+    APIRET error = NO_ERROR;
+    if ((status.attrFile & FILE_READONLY) != 0) {
+        error = SetReadOnly(to, true);
+    }
+    if (error == NO_ERROR) {
+        error = DeleteFileWhole(from);
+    }
+    if (error != NO_ERROR) {
+        DeleteFileWhole(to);
+    }
+    return error;
+}
+
+std::string SpelledPath(std::string_view path) {
+    // "X:" stays as it is; every component after it is looked up in the folder before it.
+    const std::size_t rootEnd = path.size() >= 2 && path[1] == ':' ? 2 : 0;
+    std::string spelled(path.substr(0, rootEnd));
+    std::size_t start = rootEnd;
+    while (start < path.size()) {
+        const std::size_t separator = path.find_first_of("\\/", start);
+        const std::size_t end = separator == std::string_view::npos ? path.size() : separator;
+        if (end > start) {
+            std::string component(path.substr(start, end - start));
+            FILEFINDBUF3 found;
+            if (component != "." && component != ".." &&
+                DosFindEntry(spelled + '\\' + component, FILE_DIRECTORY | FILE_HIDDEN | FILE_SYSTEM,
+                             &found) == NO_ERROR) {
+                component = found.achName;
+            }
+            spelled += '\\' + component;
+        }
+        start = end + 1;
+    }
+    return spelled;
+}

@@ -1,0 +1,214 @@
+#include "backup/Manifest.h"
+
+#include <charconv>
+
+#include "core/WorkFiles.h"
+#include "platform/dos/FileHandle.h"
+
+namespace {
+
+constexpr std::string_view kFirstLine = "Quorin-Backup 1";
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+struct KindName {
+    BackupKind kind;
+    std::string_view word;
+};
+constexpr KindName kKindNames[] = {
+    {BackupKind::File, "file"},
+    {BackupKind::Folder, "folder"},
+    {BackupKind::ConfigSys, "config"},
+    {BackupKind::Application, "application"},
+};
+
+bool NeedsEscape(unsigned char byte) {
+    return byte < 0x20 || byte == 0x7F || byte == '%';
+}
+
+std::string Escape(std::string_view name) {
+    std::string text;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (NeedsEscape(byte)) {
+            text += '%';
+            text += kHexDigits[byte >> 4];
+            text += kHexDigits[byte & 0xF];
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+std::optional<unsigned> HexValue(std::string_view digits) {
+    unsigned value = 0;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::string> Unescape(std::string_view text) {
+    std::string name;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte != '%') {
+            if (NeedsEscape(byte)) {
+                return std::nullopt;
+            }
+            name += text[i];
+            continue;
+        }
+        const std::string_view digits = text.substr(i + 1, 2);
+        const auto value = digits.size() == 2 ? HexValue(digits) : std::nullopt;
+        if (!value) {
+            return std::nullopt;
+        }
+        name += static_cast<char>(*value);
+        i += 2;
+    }
+    return name;
+}
+
+// Splits off the field before the next blank.
+std::optional<std::string_view> NextField(std::string_view& rest) {
+    const std::size_t blank = rest.find(' ');
+    if (blank == std::string_view::npos || blank == 0) {
+        return std::nullopt;
+    }
+    const std::string_view field = rest.substr(0, blank);
+    rest.remove_prefix(blank + 1);
+    return field;
+}
+
+bool IsStoreName(std::string_view store) {
+    return !store.empty() && store.size() <= 16 &&
+           store.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::optional<BackupEntry> ParseLine(std::string_view line) {
+    BackupEntry entry;
+    const auto word = NextField(line);
+    if (!word) {
+        return std::nullopt;
+    }
+    const KindName* kind = nullptr;
+    for (const KindName& candidate : kKindNames) {
+        if (candidate.word == *word) {
+            kind = &candidate;
+        }
+    }
+    if (kind == nullptr) {
+        return std::nullopt;
+    }
+    entry.kind = kind->kind;
+    if (entry.kind == BackupKind::File) {
+        const auto store = NextField(line);
+        if (!store || !IsStoreName(*store)) {
+            return std::nullopt;
+        }
+        entry.store = std::string(*store);
+    }
+    if (entry.kind == BackupKind::File || entry.kind == BackupKind::Folder) {
+        const auto attributes = NextField(line);
+        const auto value = attributes ? HexValue(*attributes) : std::nullopt;
+        if (!value) {
+            return std::nullopt;
+        }
+        entry.attributes = *value;
+    }
+    auto name = Unescape(line);
+    if (!name || name->empty()) {
+        return std::nullopt;
+    }
+    entry.name = std::move(*name);
+    return entry;
+}
+
+std::string AttributeField(ULONG attributes) {
+    std::string field;
+    field += kHexDigits[(attributes >> 4) & 0xF];
+    field += kHexDigits[attributes & 0xF];
+    return field;
+}
+
+}  // namespace
+
+std::string FormatManifest(const std::vector<BackupEntry>& entries) {
+    std::string text(kFirstLine);
+    text += '\n';
+    for (const BackupEntry& entry : entries) {
+        for (const KindName& kind : kKindNames) {
+            if (kind.kind == entry.kind) {
+                text += kind.word;
+            }
+        }
+        text += ' ';
+        if (entry.kind == BackupKind::File) {
+            text += entry.store + ' ';
+        }
+        if (entry.kind == BackupKind::File || entry.kind == BackupKind::Folder) {
+            text += AttributeField(entry.attributes) + ' ';
+        }
+        text += Escape(entry.name);
+        text += '\n';
+    }
+    return text;
+}
+
+std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text) {
+    std::vector<BackupEntry> entries;
+    bool first = true;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos) {
+            return std::nullopt;  // cut short
+        }
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        if (first) {
+            if (line != kFirstLine) {
+                return std::nullopt;
+            }
+            first = false;
+            continue;
+        }
+        auto entry = ParseLine(line);
+        if (!entry) {
+            return std::nullopt;
+        }
+        entries.push_back(std::move(*entry));
+    }
+    if (first) {
+        return std::nullopt;
+    }
+    return entries;
+}
+
+bool WriteManifest(std::string_view runFolder, const std::vector<BackupEntry>& entries) {
+    const std::string text = FormatManifest(entries);
+    FileHandle file;
+    if (!file.OpenReplacement(WorkFilePath(runFolder, kManifestFile))) {
+        return false;
+    }
+    ULONG written = 0;
+    return DosWrite(file.get(), text.data(), static_cast<ULONG>(text.size()), &written) ==
+               NO_ERROR &&
+           written == text.size() && file.Commit();
+}
+
+std::optional<std::vector<BackupEntry>> ReadManifest(std::string_view runFolder) {
+    FileHandle file;
+    if (!file.Open(WorkFilePath(runFolder, kManifestFile),
+                   OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
+                   OPEN_ACCESS_READONLY | OPEN_SHARE_DENYWRITE)) {
+        return std::nullopt;
+    }
+    std::string text;
+    if (ReadToEnd(file.get(), text) != NO_ERROR) {
+        return std::nullopt;
+    }
+    return ParseManifest(text);
+}

@@ -1,0 +1,172 @@
+// A backup run on a fixture machine with two drives: what the delete keeps goes back byte for
+// byte with its read-only attribute, across drives too; what is in the way now is never
+// overwritten; a piece that cannot be kept stays where it was.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "CycleMachine.h"
+#include "FixtureProfiles.h"
+#include "backup/BackupRestore.h"
+#include "backup/BackupRun.h"
+#include "platform/dos/Machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const ProfileMap kUser = {
+    {"PM_Colors", {{"Background", Sz("255 255 255")}}},
+    {"NewApp", {{"Path", Sz("D:\\APP")}, {"Empty", ""}, {"Version", U32Le(3)}}},
+};
+
+class BackupRunTest : public ::testing::Test {
+  protected:
+    BackupRunTest() {
+        machine.WriteHostFile("D:\\APP\\SUB\\Data.bin", std::string("\0\x01\xFF", 3));
+        machine.WriteHostFile("D:\\APP\\ReadMe.txt", "read me");
+        chmod(machine.HostPath("D:\\APP\\ReadMe.txt").c_str(), 0444);
+        machine.WriteHostFile("C:\\TOOLS\\Tool.exe", "tool");
+        chmod(machine.HostPath("C:\\TOOLS\\Tool.exe").c_str(), 0444);
+        machine.WriteHostFile("C:\\QUORIN\\CONFIG.SAV", "SET PATH=C:\\OS2\r\n");
+        WriteLiveProfiles(machine, kUser);
+        configBefore = machine.ReadHostFile("C:\\CONFIG.SYS");
+    }
+
+    // As the delete does it for these entries: files in list order, folders the last first.
+    void KeepEverything(BackupRun& run) {
+        for (const char* file :
+             {"d:\\app\\readme.txt", "d:\\app\\sub\\data.bin", "c:\\tools\\tool.exe"}) {
+            EXPECT_TRUE(run.KeepFile(file)) << file;
+        }
+        for (const char* folder : {"c:\\tools", "d:\\app\\sub", "d:\\app"}) {
+            EXPECT_TRUE(run.KeepFolder(folder)) << folder;
+        }
+        EXPECT_TRUE(run.KeepApplication("NewApp"));
+        EXPECT_TRUE(run.ReplaceConfigSys("C:\\QUORIN\\CONFIG.SAV", "C:\\CONFIG.SYS"));
+    }
+
+    std::string OnlyRun() {
+        const std::vector<std::string> runs = ListBackupRuns("C:\\QUORIN");
+        EXPECT_EQ(runs.size(), 1u);
+        return runs.empty() ? "" : runs.front();
+    }
+
+    // Drive C: without the program directory, and drive D:.
+    HostTree Drives() const {
+        HostTree tree = TreeOf(machine.DriveFolder('C'));
+        std::erase_if(tree, [](const auto& entry) {
+            return entry.first.rfind("QUORIN", 0) == 0 || entry.first == "OS2/OS2.INI";
+        });
+        for (const auto& [path, entry] : TreeOf(machine.DriveFolder('D'))) {
+            tree["D/" + path] = entry;
+        }
+        return tree;
+    }
+    std::set<std::string> ReadOnly() const {
+        std::set<std::string> readOnly = ReadOnlyEntries(machine.DriveFolder('C'));
+        for (const std::string& path : ReadOnlyEntries(machine.DriveFolder('D'))) {
+            readOnly.insert("D/" + path);
+        }
+        return readOnly;
+    }
+
+    FixtureMachine machine{{.drives = {{.letter = 'D'}}}};
+    std::string configBefore;
+};
+
+TEST_F(BackupRunTest, KeptAcrossDrivesAndPutBackByteForByte) {
+    const HostTree before = Drives();
+    const std::set<std::string> readOnlyBefore = ReadOnly();
+    ASSERT_THAT(readOnlyBefore, ElementsAre("D/APP/ReadMe.txt", "TOOLS/Tool.exe"));
+
+    BackupRun run(0, "C:\\QUORIN");
+    KeepEverything(run);
+    EXPECT_FALSE(fs::exists(machine.HostPath("D:\\APP")));
+    EXPECT_FALSE(fs::exists(machine.HostPath("C:\\TOOLS")));
+    EXPECT_EQ(machine.ReadHostFile("C:\\CONFIG.SYS"), "SET PATH=C:\\OS2\r\n");
+    EXPECT_EQ(ReadProfile(machine, kUserProfile).count("NewApp"), 0u);
+    const auto manifest = ReadBackupRun("C:\\QUORIN", OnlyRun());
+    ASSERT_TRUE(manifest);
+    EXPECT_EQ(manifest->front(),
+              (BackupEntry{BackupKind::File, "00001", FILE_READONLY, "d:\\APP\\ReadMe.txt"}))
+        << "the name as the host spells it";
+
+    const RestoreReport report = RestoreBackupRun(0, "C:\\QUORIN", OnlyRun());
+    EXPECT_TRUE(report.AllRestored());
+    EXPECT_EQ(report.outcomes.size(), 8u);
+    EXPECT_THAT(Differences(before, Drives()), IsEmpty());
+    EXPECT_EQ(ReadOnly(), readOnlyBefore);
+    EXPECT_EQ(machine.ReadHostFile("C:\\CONFIG.SYS"), configBefore);
+    EXPECT_EQ(ReadProfile(machine, kUserProfile), kUser);
+    EXPECT_THAT(ListBackupRuns("C:\\QUORIN"), IsEmpty()) << "a run put back whole goes";
+}
+
+TEST_F(BackupRunTest, WhatIsInTheWayNowIsReportedAndKeptUntilTheWayIsClear) {
+    BackupRun run(0, "C:\\QUORIN");
+    KeepEverything(run);
+    // Meanwhile: the folder made again with a new file where a kept one was, the application
+    // installed again, CONFIG.SYS edited.
+    machine.WriteHostFile("D:\\APP\\ReadMe.txt", "new");
+    WriteLiveProfiles(machine, {{"NewApp", {{"Path", Sz("E:\\")}}}});
+    machine.WriteHostFile("C:\\CONFIG.SYS", "REM edited\r\n");
+
+    const RestoreReport first = RestoreBackupRun(0, "C:\\QUORIN", OnlyRun());
+    std::vector<std::string> refused;
+    for (const RestoreOutcome& outcome : first.outcomes) {
+        if (!outcome.restored) {
+            refused.push_back(outcome.entry.name + ": " + outcome.reason);
+        }
+    }
+    EXPECT_THAT(refused, ElementsAre("C:\\CONFIG.SYS: changed since the delete; not replaced",
+                                     "NewApp: exists in the user profile; not replaced",
+                                     "d:\\APP\\ReadMe.txt: exists; not replaced"));
+    EXPECT_EQ(machine.ReadHostFile("D:\\APP\\ReadMe.txt"), "new");
+    EXPECT_EQ(machine.ReadHostFile("C:\\CONFIG.SYS"), "REM edited\r\n");
+    EXPECT_EQ(ReadProfile(machine, kUserProfile).at("NewApp").at("Path"), Sz("E:\\"));
+    EXPECT_EQ(machine.ReadHostFile("D:\\APP\\SUB\\Data.bin"), std::string("\0\x01\xFF", 3));
+    const auto left = ReadBackupRun("C:\\QUORIN", OnlyRun());
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->size(), 3u) << "only the refused entries stay in the run";
+
+    // The way cleared, the rest goes back.
+    fs::remove(machine.HostPath("D:\\APP\\ReadMe.txt"));
+    WriteLiveProfiles(machine, {{"PM_Colors", {{"Background", Sz("255 255 255")}}}});
+    machine.WriteHostFile("C:\\CONFIG.SYS", "SET PATH=C:\\OS2\r\n");
+    EXPECT_TRUE(RestoreBackupRun(0, "C:\\QUORIN", OnlyRun()).AllRestored());
+    EXPECT_EQ(machine.ReadHostFile("D:\\APP\\ReadMe.txt"), "read me");
+    EXPECT_EQ(machine.ReadHostFile("C:\\CONFIG.SYS"), configBefore);
+    EXPECT_EQ(ReadProfile(machine, kUserProfile), kUser);
+}
+
+TEST_F(BackupRunTest, APieceThatCannotBeKeptStaysWhereItWas) {
+    // A FIFO cannot be copied to another drive; a link out of its drive is never copied.
+    mkfifo(machine.HostPath("D:\\APP\\pipe").c_str(), 0644);
+    fs::create_symlink(machine.root(), machine.HostPath("D:\\APP\\out.lnk"));
+    BackupRun run(0, "C:\\QUORIN");
+    EXPECT_FALSE(run.KeepFile("d:\\app\\pipe"));
+    EXPECT_FALSE(run.KeepFile("d:\\app\\out.lnk"));
+    EXPECT_TRUE(fs::is_fifo(machine.HostPath("D:\\APP\\pipe")));
+    EXPECT_TRUE(fs::is_symlink(machine.HostPath("D:\\APP\\out.lnk")));
+    const auto manifest = ReadBackupRun("C:\\QUORIN", OnlyRun());
+    ASSERT_TRUE(manifest);
+    EXPECT_THAT(*manifest, IsEmpty());
+    EXPECT_FALSE(run.KeepFolder("d:\\app")) << "a folder that still holds entries stays";
+    EXPECT_TRUE(fs::exists(machine.HostPath("D:\\APP\\SUB\\Data.bin")));
+}
+
+TEST(BackupRunPlaceTest, WithoutAPlaceForTheRunNothingMoves) {
+    FixtureMachine blocked;
+    blocked.WriteHostFile("C:\\QUORIN\\BACKUP", "a file where the folder belongs");
+    blocked.WriteHostFile("C:\\APP\\a.txt", "a");
+    BackupRun nowhere(0, "C:\\QUORIN");
+    EXPECT_FALSE(nowhere.KeepFile("c:\\app\\a.txt"));
+    EXPECT_EQ(blocked.ReadHostFile("C:\\APP\\a.txt"), "a");
+}
+
+}  // namespace
