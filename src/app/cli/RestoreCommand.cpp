@@ -5,8 +5,8 @@
 
 #include "backup/BackupRestore.h"
 #include "cli/Commands.h"
-#include "cli/EscapedText.h"
 #include "cli/ProgressDisplay.h"
+#include "core/EscapedText.h"
 
 namespace {
 
