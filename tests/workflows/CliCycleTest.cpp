@@ -164,6 +164,10 @@ TEST_F(CliCycleTest, WithBackupOnRestorePutsBackWhatTheWayAllowsAndReportsTheRes
                 ::testing::MatchesRegex("[0-9]{8}-[0-9]{6}  files 7, folders 3, applications 2, "
                                         "CONFIG.SYS yes\n"));
 
+    const CliRun elsewhere = Run("restore ..\\\\..\\\\DATA");
+    EXPECT_EQ(elsewhere.status, 1);
+    EXPECT_THAT(elsewhere.err, HasSubstr("there is no backup run ..\\..\\DATA"));
+
     // An installation made again meanwhile put a new file where a kept one was.
     machine.WriteHostFile("C:\\NEWAPP\\README.TXT", "new");
     const CliRun refused = Run("restore");

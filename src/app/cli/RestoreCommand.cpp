@@ -1,6 +1,7 @@
 // quorin-cli restore: puts back what a delete with Backup on moved into a backup run. Each entry
 // goes to its old place unless something is there now; such an entry is reported, stays in the
 // run, and makes the exit status 1. --list shows the runs and what each holds.
+#include <algorithm>
 #include <cstdio>
 
 #include "backup/BackupRestore.h"
@@ -58,10 +59,16 @@ int RunRestoreCommand(CliSession& session, const std::vector<std::string>& argum
         return 1;
     }
     const std::string run = arguments.empty() ? runs.back() : arguments[0];
+    // Only a run of the BACKUP folder, named as --list shows it: never a path elsewhere.
+    if (std::find(runs.begin(), runs.end(), run) == runs.end()) {
+        session.progress().Line("quorin-cli: restore: there is no backup run " +
+                                EscapeControls(run) + " (see restore --list)");
+        return 1;
+    }
     const RestoreReport report = RestoreBackupRun(session.hab(), session.programDirectory(), run);
     if (!report.manifestRead) {
-        session.progress().Line("quorin-cli: restore: " + EscapeControls(run) +
-                                " is no backup run with a readable manifest (see restore --list)");
+        session.progress().Line("quorin-cli: restore: the manifest of backup run " +
+                                EscapeControls(run) + " cannot be read; nothing was restored");
         return 1;
     }
     for (const RestoreOutcome& outcome : report.outcomes) {
