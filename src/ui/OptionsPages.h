@@ -1,7 +1,7 @@
 // The two options pages of the notebook's section "Optionen": page 1 with its tab lists the
-// drives to walk; page 2, without a tab and reached by turning the page, holds "Schnellsuche" and
-// "Backup" (the delete keeps what it removes). Every click changes Options (and the find-attribute
-// mask) at once.
+// drives to walk; page 2, without a tab and reached by turning the page, holds "Schnellsuche",
+// "Backup" (the delete keeps what it removes) and "Veränderte Dateien erkennen". Every click
+// changes Options (and the find-attribute mask) at once.
 #pragma once
 
 #include <vector>
