@@ -146,11 +146,13 @@ class RunRestore {
     }
 
     std::optional<std::string> RestoreFile(const BackupEntry& entry) {
+        if (!Exists(InRun(entry.store))) {
+            // Recorded before the move: a run that ended between the two left the file in place.
+            return Exists(entry.name) ? std::nullopt
+                                      : std::optional<std::string>("missing in the backup");
+        }
         if (Exists(entry.name)) {
             return "exists; not replaced";
-        }
-        if (!Exists(InRun(entry.store))) {
-            return "missing in the backup";
         }
         if (const APIRET error = MoveEntry(InRun(entry.store), entry.name); error != NO_ERROR) {
             return ErrorReason("cannot be moved back", error);

@@ -52,27 +52,13 @@ bool BackupRun::MakeFolder() {
         if (error == NO_ERROR) {
             // A run always has its manifest, even one whose first piece then could not be kept.
             folder_ = folder;
-            return WriteManifest(folder_, entries_);
+            return manifest_.Create(folder_);
         }
         if (error != ERROR_ACCESS_DENIED) {
             return false;
         }
     }
     return false;
-}
-
-bool BackupRun::Record(BackupEntry entry) {
-    entries_.push_back(std::move(entry));
-    if (WriteManifest(folder_, entries_)) {
-        return true;
-    }
-    entries_.pop_back();
-    return false;
-}
-
-void BackupRun::Unrecord() {
-    entries_.pop_back();
-    WriteManifest(folder_, entries_);
 }
 
 bool BackupRun::KeepFile(const std::string& path) {
@@ -83,14 +69,15 @@ bool BackupRun::KeepFile(const std::string& path) {
     const std::string spelled = SpelledPath(path);
     char store[16];
     std::snprintf(store, sizeof store, "%05u", ++stored_);
-    if (MoveEntry(path, InRun(store)) != NO_ERROR) {
+    // Recorded first, like every piece: a file moved unrecorded would be lost to a restore, while
+    // a recorded one that never moved is found in its place.
+    if (!manifest_.Append({BackupKind::File, store, attributes, spelled})) {
         return false;
     }
-    if (Record({BackupKind::File, store, attributes, spelled})) {
+    if (MoveEntry(path, InRun(store)) == NO_ERROR) {
         return true;
     }
-    // Unrecorded it would be lost to a restore: back to its place.
-    MoveEntry(InRun(store), spelled);
+    manifest_.DropLast();
     return false;
 }
 
@@ -100,13 +87,13 @@ bool BackupRun::KeepFolder(const std::string& path) {
     }
     // Recorded first: should the run end between the two steps, a restore finds the folder in
     // place and leaves it.
-    if (!Record({BackupKind::Folder, "", AttributesOf(path), SpelledPath(path)})) {
+    if (!manifest_.Append({BackupKind::Folder, "", AttributesOf(path), SpelledPath(path)})) {
         return false;
     }
     if (DosDeleteDir(path) == NO_ERROR) {
         return true;
     }
-    Unrecord();
+    manifest_.DropLast();
     return false;
 }
 
@@ -123,25 +110,25 @@ bool BackupRun::KeepApplication(const std::string& application) {
         !kept.Close()) {
         return false;
     }
-    if (!Record({BackupKind::Application, "", 0, application})) {
+    if (!manifest_.Append({BackupKind::Application, "", 0, application})) {
         return false;
     }
     if (PrfWriteProfileData(HINI_USERPROFILE, application.c_str(), nullptr, nullptr, 0)) {
         return true;
     }
-    Unrecord();
+    manifest_.DropLast();
     return false;
 }
 
 bool BackupRun::ReplaceConfigSys(const std::string& saved, const std::string& live) {
     if (!MakeFolder() || DosCopy(live, InRun(kKeptConfigSys), DCPY_EXISTING) != NO_ERROR ||
         DosCopy(saved, InRun(kReplacingConfigSys), DCPY_EXISTING) != NO_ERROR ||
-        !Record({BackupKind::ConfigSys, "", 0, live})) {
+        !manifest_.Append({BackupKind::ConfigSys, "", 0, live})) {
         return false;
     }
     if (DosCopy(saved, live, DCPY_EXISTING) == NO_ERROR) {
         return true;
     }
-    Unrecord();
+    manifest_.DropLast();
     return false;
 }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "backup/Manifest.h"
 #include "platform/dos/Types.h"
@@ -35,13 +34,11 @@ class BackupRun {
 
   private:
     bool MakeFolder();
-    bool Record(BackupEntry entry);
-    void Unrecord();
     std::string InRun(std::string_view name) const;
 
     HAB hab_;
     std::string programDirectory_;
     std::string folder_;
-    std::vector<BackupEntry> entries_;
+    ManifestAppender manifest_;
     unsigned stored_ = 0;
 };

@@ -134,26 +134,32 @@ std::string AttributeField(ULONG attributes) {
     return field;
 }
 
+std::string EntryLine(const BackupEntry& entry) {
+    std::string line;
+    for (const KindName& kind : kKindNames) {
+        if (kind.kind == entry.kind) {
+            line += kind.word;
+        }
+    }
+    line += ' ';
+    if (entry.kind == BackupKind::File) {
+        line += entry.store + ' ';
+    }
+    if (entry.kind == BackupKind::File || entry.kind == BackupKind::Folder) {
+        line += AttributeField(entry.attributes) + ' ';
+    }
+    line += Escape(entry.name);
+    line += '\n';
+    return line;
+}
+
 }  // namespace
 
 std::string FormatManifest(const std::vector<BackupEntry>& entries) {
     std::string text(kFirstLine);
     text += '\n';
     for (const BackupEntry& entry : entries) {
-        for (const KindName& kind : kKindNames) {
-            if (kind.kind == entry.kind) {
-                text += kind.word;
-            }
-        }
-        text += ' ';
-        if (entry.kind == BackupKind::File) {
-            text += entry.store + ' ';
-        }
-        if (entry.kind == BackupKind::File || entry.kind == BackupKind::Folder) {
-            text += AttributeField(entry.attributes) + ' ';
-        }
-        text += Escape(entry.name);
-        text += '\n';
+        text += EntryLine(entry);
     }
     return text;
 }
@@ -163,8 +169,11 @@ std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text) {
     bool first = true;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos && !first) {
+            break;  // appended when the run was killed: its piece was not touched
+        }
         if (end == std::string_view::npos) {
-            return std::nullopt;  // cut short
+            return std::nullopt;
         }
         const std::string_view line = text.substr(0, end);
         text.remove_prefix(end + 1);
@@ -211,4 +220,43 @@ std::optional<std::vector<BackupEntry>> ReadManifest(std::string_view runFolder)
         return std::nullopt;
     }
     return ParseManifest(text);
+}
+
+bool ManifestAppender::Create(std::string_view runFolder) {
+    return file_.Open(WorkFilePath(runFolder, kManifestFile),
+                      OPEN_ACTION_FAIL_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW,
+                      OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYWRITE) &&
+           Write(std::string(kFirstLine) + '\n');
+}
+
+bool ManifestAppender::Append(const BackupEntry& entry) {
+    const LONGLONG before = size_;
+    if (!Write(EntryLine(entry))) {
+        return false;
+    }
+    beforeLast_ = before;
+    return true;
+}
+
+void ManifestAppender::DropLast() {
+    size_ = beforeLast_;
+    CutBack();
+}
+
+bool ManifestAppender::Write(std::string_view text) {
+    ULONG written = 0;
+    if (DosWrite(file_.get(), text.data(), static_cast<ULONG>(text.size()), &written) == NO_ERROR &&
+        written == text.size()) {
+        size_ += static_cast<LONGLONG>(text.size());
+        return true;
+    }
+    // A part of the line may be stored: cut it off, so the next line starts where it belongs.
+    CutBack();
+    return false;
+}
+
+void ManifestAppender::CutBack() {
+    DosSetFileSizeL(file_.get(), size_);
+    ULONG position = 0;
+    DosSetFilePtr(file_.get(), static_cast<LONG>(size_), FILE_BEGIN, &position);
 }

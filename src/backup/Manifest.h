@@ -1,6 +1,8 @@
 // The manifest of a backup run: what the delete moved into the run's folder and where each piece
-// came from. One text file, "MANIFEST" in the run's folder, rewritten whole (never appended) each
-// time an entry is added or restored, so that it is always complete or absent.
+// came from. One text file, "MANIFEST" in the run's folder. The delete appends one line per piece
+// before it acts on the piece (rewriting it whole each time would cost the square of the pieces),
+// so a line cut short by a kill names a piece that was never touched and is dropped when read. A
+// restore rewrites it whole with what is left.
 //
 //   Quorin-Backup 1
 //   file 00001 01 c:\newapp\readme.txt     a file, stored as "00001", attributes 0x01
@@ -19,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/FileHandle.h"
 #include "platform/dos/Types.h"
 
 enum class BackupKind { File, Folder, ConfigSys, Application };
@@ -34,10 +37,31 @@ struct BackupEntry {
 inline constexpr std::string_view kManifestFile = "MANIFEST";
 
 std::string FormatManifest(const std::vector<BackupEntry>& entries);
-// Nothing when the text is not a whole manifest: another first line, an unknown kind, a field
-// out of form, a bad escape or a last line without its LF.
+// Nothing when the text is not a manifest: another first line, an unknown kind, a field out of
+// form or a bad escape. A last line without its LF was cut short while it was appended: it is
+// left out.
 std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text);
 
 // The manifest file of the run folder `runFolder`. Writing replaces it whole or not at all.
 bool WriteManifest(std::string_view runFolder, const std::vector<BackupEntry>& entries);
 std::optional<std::vector<BackupEntry>> ReadManifest(std::string_view runFolder);
+
+// The manifest of a run being made, held open and appended to line by line.
+class ManifestAppender {
+  public:
+    // Makes the manifest of a new run folder with its first line.
+    bool Create(std::string_view runFolder);
+    // Appends the entry's line; false, with the manifest as it was, when it cannot be stored.
+    bool Append(const BackupEntry& entry);
+    // Cuts off the line the last Append added (its piece could not be kept after all).
+    void DropLast();
+
+  private:
+    bool Write(std::string_view text);
+    // Cuts the file back to size_ and writes on from there.
+    void CutBack();
+
+    FileHandle file_;
+    LONGLONG size_ = 0;
+    LONGLONG beforeLast_ = 0;
+};

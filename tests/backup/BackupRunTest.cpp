@@ -160,6 +160,31 @@ TEST_F(BackupRunTest, APieceThatCannotBeKeptStaysWhereItWas) {
     EXPECT_TRUE(fs::exists(machine.HostPath("D:\\APP\\SUB\\Data.bin")));
 }
 
+TEST_F(BackupRunTest, ARunEndedBetweenRecordAndMoveLosesNothing) {
+    // Each piece is recorded before it moves: a kill after the record leaves a line whose file
+    // never left, and a kill within the record a line cut short.
+    const HostTree before = Drives();
+    machine.WriteHostFile(
+        "C:\\QUORIN\\BACKUP\\20261216-120000\\MANIFEST",
+        "Quorin-Backup 1\nfile 00001 01 d:\\APP\\ReadMe.txt\nfile 00002 00 d:\\AP");
+    const RestoreReport report = RestoreBackupRun(0, "C:\\QUORIN", "20261216-120000");
+    EXPECT_TRUE(report.AllRestored());
+    EXPECT_EQ(report.outcomes.size(), 1u);
+    EXPECT_THAT(Differences(before, Drives()), IsEmpty());
+    EXPECT_THAT(ListBackupRuns("C:\\QUORIN"), IsEmpty());
+}
+
+TEST_F(BackupRunTest, AFileKeptAfterAPieceThatFailedIsRecordedOnce) {
+    mkfifo(machine.HostPath("D:\\APP\\pipe").c_str(), 0644);
+    BackupRun run(0, "C:\\QUORIN");
+    EXPECT_FALSE(run.KeepFile("d:\\app\\pipe"));
+    EXPECT_TRUE(run.KeepFile("c:\\tools\\tool.exe"));
+    const auto manifest = ReadBackupRun("C:\\QUORIN", OnlyRun());
+    ASSERT_TRUE(manifest);
+    EXPECT_THAT(*manifest, ElementsAre(BackupEntry{BackupKind::File, "00002", FILE_READONLY,
+                                                   "c:\\TOOLS\\Tool.exe"}));
+}
+
 TEST(BackupRunPlaceTest, WithoutAPlaceForTheRunNothingMoves) {
     FixtureMachine blocked;
     blocked.WriteHostFile("C:\\QUORIN\\BACKUP", "a file where the folder belongs");

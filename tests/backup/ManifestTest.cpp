@@ -1,5 +1,5 @@
-// The manifest of a backup run: any name comes back as it went in, and a damaged manifest is
-// refused whole rather than half restored.
+// The manifest of a backup run: any name comes back as it went in, a damaged manifest is refused
+// whole rather than half restored, and a line cut short while it was appended is left out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,7 +38,7 @@ TEST(ManifestTest, ADamagedManifestIsRefusedWhole) {
     } cases[] = {
         {"empty", ""},
         {"another first line", "Quorin-Backup 2\n"},
-        {"last line cut", "Quorin-Backup 1\nfolder 10 c:\\a"},
+        {"first line cut", "Quorin-Bac"},
         {"unknown kind", "Quorin-Backup 1\nlink 10 c:\\a\n"},
         {"store not digits", "Quorin-Backup 1\nfile ..\\x 00 c:\\a\n"},
         {"attributes not hex", "Quorin-Backup 1\nfolder zz c:\\a\n"},
@@ -51,6 +51,12 @@ TEST(ManifestTest, ADamagedManifestIsRefusedWhole) {
         SCOPED_TRACE(entry.name);
         EXPECT_FALSE(ParseManifest(entry.text).has_value());
     }
+}
+
+TEST(ManifestTest, ALineCutShortWhileAppendedIsLeftOut) {
+    const std::vector<BackupEntry> whole = {{BackupKind::Folder, "", 0x10, "c:\\a"}};
+    EXPECT_EQ(ParseManifest("Quorin-Backup 1\nfolder 10 c:\\a\nfile 000"), whole);
+    EXPECT_EQ(ParseManifest("Quorin-Backup 1\nfolder 10 c:\\a\n"), whole);
 }
 
 }  // namespace
