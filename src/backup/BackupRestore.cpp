@@ -146,7 +146,8 @@ class RunRestore {
     }
 
     std::optional<std::string> RestoreFile(const BackupEntry& entry) {
-        if (!Exists(InRun(entry.store))) {
+        const std::string stored = StoredFilePath(folder_, entry.store);
+        if (!Exists(stored)) {
             // Recorded before the move: a run that ended between the two left the file in place.
             return Exists(entry.name) ? std::nullopt
                                       : std::optional<std::string>("missing in the backup");
@@ -154,7 +155,7 @@ class RunRestore {
         if (Exists(entry.name)) {
             return "exists; not replaced";
         }
-        if (const APIRET error = MoveEntry(InRun(entry.store), entry.name); error != NO_ERROR) {
+        if (const APIRET error = MoveEntry(stored, entry.name); error != NO_ERROR) {
             return ErrorReason("cannot be moved back", error);
         }
         return std::nullopt;
@@ -173,6 +174,11 @@ std::string RunFolder(const std::string& programDirectory, const std::string& ru
 // Removes a run that went back whole, with what is left in it (manifest, kept files, and what
 // the profile functions keep beside a profile).
 void RemoveRunFolder(const std::string& folder) {
+    NameCollector groups(true);
+    ListFolder(folder, FILE_DIRECTORY, groups);
+    for (const std::string& group : groups.names) {
+        RemoveRunFolder(WorkFilePath(folder, group));  // the groups of stored files
+    }
     NameCollector left(false);
     ListFolder(folder, FILE_HIDDEN | FILE_SYSTEM, left);
     for (const std::string& name : left.names) {

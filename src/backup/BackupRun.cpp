@@ -30,6 +30,18 @@ ULONG AttributesOf(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+std::string StoreGroup(std::string_view runFolder, std::string_view store) {
+    return WorkFilePath(runFolder, store.size() > 2 ? store.substr(0, store.size() - 2) : "0");
+}
+
+}  // namespace
+
+std::string StoredFilePath(std::string_view runFolder, std::string_view store) {
+    return WorkFilePath(StoreGroup(runFolder, store), store);
+}
+
 BackupRun::BackupRun(HAB hab, std::string programDirectory)
     : hab_(hab), programDirectory_(std::move(programDirectory)) {}
 
@@ -74,7 +86,12 @@ bool BackupRun::KeepFile(const std::string& path) {
     if (!manifest_.Append({BackupKind::File, store, attributes, spelled})) {
         return false;
     }
-    if (MoveEntry(path, InRun(store)) == NO_ERROR) {
+    const std::string stored = StoredFilePath(folder_, store);
+    APIRET moved = MoveEntry(path, stored);
+    if (moved == ERROR_PATH_NOT_FOUND && DosCreateDir(StoreGroup(folder_, store)) == NO_ERROR) {
+        moved = MoveEntry(path, stored);  // the first of its group
+    }
+    if (moved == NO_ERROR) {
         return true;
     }
     manifest_.DropLast();

@@ -15,6 +15,12 @@ inline constexpr std::string_view kKeptConfigSys = "CONFIG.SYS";       // as it 
 inline constexpr std::string_view kReplacingConfigSys = "CONFIG.SAV";  // what the delete put there
 inline constexpr std::string_view kKeptProfile = "PROFILE.INI";
 
+// Where the file recorded as `store` lies in the run folder: in a subfolder of at most a hundred
+// ("00042" in "000"), because every new name in a folder costs a read of the whole folder (names
+// are matched without regard to case), which in one folder of all the files would grow with the
+// square of their number.
+std::string StoredFilePath(std::string_view runFolder, std::string_view store);
+
 class BackupRun {
   public:
     BackupRun(HAB hab, std::string programDirectory);

@@ -185,6 +185,23 @@ TEST_F(BackupRunTest, AFileKeptAfterAPieceThatFailedIsRecordedOnce) {
                                                    "c:\\TOOLS\\Tool.exe"}));
 }
 
+TEST_F(BackupRunTest, ManyFilesGoBackFromTheGroupsTheyAreStoredIn) {
+    for (int i = 0; i < 250; ++i) {
+        machine.WriteHostFile("D:\\MANY\\F" + std::to_string(i), std::to_string(i));
+    }
+    const HostTree before = Drives();
+    BackupRun run(0, "C:\\QUORIN");
+    for (int i = 0; i < 250; ++i) {
+        ASSERT_TRUE(run.KeepFile("d:\\many\\f" + std::to_string(i))) << i;
+    }
+    EXPECT_TRUE(fs::is_empty(machine.HostPath("D:\\MANY")));
+    EXPECT_TRUE(fs::exists(machine.HostPath(StoredFilePath(run.folder(), "00250"))));
+
+    EXPECT_TRUE(RestoreBackupRun(0, "C:\\QUORIN", OnlyRun()).AllRestored());
+    EXPECT_THAT(Differences(before, Drives()), IsEmpty());
+    EXPECT_THAT(ListBackupRuns("C:\\QUORIN"), IsEmpty()) << "removed with its groups";
+}
+
 TEST(BackupRunPlaceTest, WithoutAPlaceForTheRunNothingMoves) {
     FixtureMachine blocked;
     blocked.WriteHostFile("C:\\QUORIN\\BACKUP", "a file where the folder belongs");
