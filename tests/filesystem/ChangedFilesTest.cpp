@@ -80,16 +80,6 @@ ScanResult Expected(const std::vector<Change>& changes) {
     return result;
 }
 
-std::vector<std::string> LinesOf(const WorkerHarness& harness) {
-    std::vector<std::string> lines;
-    for (const std::string& notification : harness.notifications) {
-        if (notification.rfind("line ", 0) == 0) {
-            lines.push_back(notification);
-        }
-    }
-    return lines;
-}
-
 TEST(ChangedFilesTest, Version11RecordsCarryTheSizeAndLastWriteOfFilesAndZeroForFolders) {
     FixtureMachine machine;
     machine.WriteHostFile("C:\\Apps\\Tool.EXE", "twelve bytes");
@@ -135,7 +125,7 @@ TEST_P(ChangeCaseTest, EachChangedEntryIsReportedOnceWithItsKind) {
     ASSERT_TRUE(harness.Run(ScanForChanges, job, WMU_ANALYSIS_DONE));
     const ScanResult expected = Expected(test.changes);
     EXPECT_EQ(machine.ReadHostFile(kChanges), expected.bytes);
-    EXPECT_THAT(LinesOf(harness), ElementsAreArray(expected.lines));
+    EXPECT_THAT(harness.Lines(), ElementsAreArray(expected.lines));
     EXPECT_THAT(harness.Boxes(), IsEmpty());
 }
 

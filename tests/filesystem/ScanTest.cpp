@@ -49,16 +49,6 @@ std::vector<std::string> NewLines(const std::vector<Change>& changes) {
     return lines;
 }
 
-std::vector<std::string> LinesOf(const WorkerHarness& harness) {
-    std::vector<std::string> lines;
-    for (const std::string& notification : harness.notifications) {
-        if (notification.rfind("line ", 0) == 0) {
-            lines.push_back(notification);
-        }
-    }
-    return lines;
-}
-
 // Takes the snapshot that the scan compares with; the harness then holds no notification.
 void TakeSnapshot(WorkerHarness& harness, const ScanJob& job) {
     ASSERT_TRUE(harness.Run(SnapshotFileSystem, job, WMU_SAVE_DONE));
@@ -96,7 +86,7 @@ TEST_P(ScanCaseTest, RecordsEveryDifferenceAndSendsEachNewEntry) {
     ASSERT_TRUE(harness.Run(ScanForChanges, harness.Job(kProgramDirectory, scan.scanMask, 4),
                             WMU_ANALYSIS_DONE));
     EXPECT_EQ(machine.ReadHostFile(kChanges), ChangeBytes(scan.changes));
-    EXPECT_THAT(LinesOf(harness), ElementsAreArray(NewLines(scan.changes)));
+    EXPECT_THAT(harness.Lines(), ElementsAreArray(NewLines(scan.changes)));
     EXPECT_EQ(harness.Posted().front(), "status Analysiere Laufwerk c:");
     EXPECT_EQ(harness.Posted().back(), "done");
     EXPECT_THAT(harness.Boxes(), IsEmpty());
@@ -166,7 +156,7 @@ TEST(ScanTest, ANewFileIsOneRecordAndOneLineAndTheProgressTextsFollowTheWalk) {
               std::string("\x6E\x0B\x00\x00\x00\x63\x3A\x5C\x6E\x65\x77\x2E\x74\x78\x74\x00", 16));
     // The detail text is the snapshot record that a walked directory meets. A sent line may
     // overtake the posted texts, so the two are checked apart.
-    EXPECT_THAT(LinesOf(harness), ElementsAre("line neu : c:\\new.txt"));
+    EXPECT_THAT(harness.Lines(), ElementsAre("line neu : c:\\new.txt"));
     EXPECT_THAT(harness.Posted(), ElementsAre("status Analysiere Laufwerk c:", "detail c:\\os2",
                                               "detail c:\\quorin", "detail ", "done"));
 }
@@ -195,7 +185,7 @@ TEST_P(ProgramDirectoryTest, IsLeftOutByItsExactBytes) {
     }
     std::filesystem::remove(machine.HostPath("D:\\tools\\qx\\old.dat"));
     ASSERT_TRUE(harness.Run(ScanForChanges, job, WMU_ANALYSIS_DONE));
-    EXPECT_THAT(LinesOf(harness), ElementsAreArray(GetParam().lines));
+    EXPECT_THAT(harness.Lines(), ElementsAreArray(GetParam().lines));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,7 +216,7 @@ TEST(ScanTest, ASnapshotWithoutHeaderIsScannedWithTheJobsDriveMap) {
     MakeEntry(machine, "D:\\GAMES\\NEW.EXE");
     ASSERT_TRUE(harness.Run(ScanForChanges, job, WMU_ANALYSIS_DONE));
     EXPECT_EQ(machine.ReadHostFile(kChanges), ChangeRecord('n', "d:\\games\\new.exe"));
-    EXPECT_THAT(LinesOf(harness), ElementsAre("line neu : d:\\games\\new.exe"));
+    EXPECT_THAT(harness.Lines(), ElementsAre("line neu : d:\\games\\new.exe"));
 }
 
 // A host may hold names that differ only in letter case side by side. Every walk lists them in

@@ -95,9 +95,17 @@ bool WorkerHarness::RunWritingAtMost(std::uint64_t bytes, void (*worker)(const S
 }
 
 std::vector<std::string> WorkerHarness::Posted() const {
+    return Notifications(false);
+}
+
+std::vector<std::string> WorkerHarness::Lines() const {
+    return Notifications(true);
+}
+
+std::vector<std::string> WorkerHarness::Notifications(bool lines) const {
     std::vector<std::string> kept;
     for (const std::string& notification : notifications) {
-        if (notification.rfind("line ", 0) != 0) {
+        if ((notification.rfind("line ", 0) == 0) == lines) {
             kept.push_back(notification);
         }
     }

@@ -36,10 +36,13 @@ class WorkerHarness {
     std::vector<std::string> notifications;
     // The posted notifications alone, in the order posted; a sent line may overtake them.
     std::vector<std::string> Posted() const;
+    // The sent list lines alone ("line TEXT"), in the order sent.
+    std::vector<std::string> Lines() const;
     std::vector<RecordedBox> Boxes() const;
 
   private:
     friend MRESULT HarnessWindowProc(HWND, ULONG, MPARAM, MPARAM);
+    std::vector<std::string> Notifications(bool lines) const;
 
     HAB hab_ = 0;
     HMQ queue_ = 0;
