@@ -28,17 +28,6 @@ class NameCollector : public FolderEntrySink {
     bool foldersOnly_;
 };
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    FileHandle file;
-    std::string bytes;
-    if (!file.Open(path, OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
-                   OPEN_ACCESS_READONLY | OPEN_SHARE_DENYWRITE) ||
-        ReadToEnd(file.get(), bytes) != NO_ERROR) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 bool Exists(const std::string& path) {
     FILESTATUS3 status;
     return DosQueryPathInfo(path, FIL_STANDARD, &status) == NO_ERROR;

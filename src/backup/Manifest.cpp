@@ -209,17 +209,8 @@ bool WriteManifest(std::string_view runFolder, const std::vector<BackupEntry>& e
 }
 
 std::optional<std::vector<BackupEntry>> ReadManifest(std::string_view runFolder) {
-    FileHandle file;
-    if (!file.Open(WorkFilePath(runFolder, kManifestFile),
-                   OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
-                   OPEN_ACCESS_READONLY | OPEN_SHARE_DENYWRITE)) {
-        return std::nullopt;
-    }
-    std::string text;
-    if (ReadToEnd(file.get(), text) != NO_ERROR) {
-        return std::nullopt;
-    }
-    return ParseManifest(text);
+    const auto text = ReadWholeFile(WorkFilePath(runFolder, kManifestFile));
+    return text ? ParseManifest(*text) : std::nullopt;
 }
 
 bool ManifestAppender::Create(std::string_view runFolder) {

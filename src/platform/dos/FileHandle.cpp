@@ -50,3 +50,14 @@ APIRET ReadToEnd(HFILE file, std::string& bytes) {
         bytes.append(block, 0, actual);
     }
 }
+
+std::optional<std::string> ReadWholeFile(std::string_view name) {
+    FileHandle file;
+    std::string bytes;
+    if (!file.Open(name, OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
+                   OPEN_ACCESS_READONLY | OPEN_SHARE_DENYWRITE) ||
+        ReadToEnd(file.get(), bytes) != NO_ERROR) {
+        return std::nullopt;
+    }
+    return bytes;
+}

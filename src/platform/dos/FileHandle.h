@@ -35,3 +35,6 @@ class FileHandle {
 // Reads the file from its current position to its end into `bytes`. NO_ERROR, or the error of
 // the read that failed; `bytes` then holds what was read before it.
 APIRET ReadToEnd(HFILE file, std::string& bytes);
+// The whole of an existing file, opened for reading while others may read it too; nothing when it
+// cannot be opened or read to its end.
+std::optional<std::string> ReadWholeFile(std::string_view name);
