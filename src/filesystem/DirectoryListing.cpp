@@ -60,17 +60,16 @@ class ListingSink final : public FolderEntrySink, public StampedEntrySink {
     // only when it was a file before.
     void Add(std::string_view name, ULONG attributes, const EntryStamp& stamp) override {
         Add(name, attributes);
-        if ((attributes & FILE_DIRECTORY) == 0) {
-            listing_.entries.back().stamp = stamp;
-        }
+        listing_.entries.back().stampIndex =
+            static_cast<std::uint32_t>(listing_.entryStamps.size());
+        listing_.entryStamps.push_back((attributes & FILE_DIRECTORY) == 0 ? stamp : EntryStamp{});
     }
 
     void Add(std::string_view name, ULONG attributes) override {
         std::string& names = listing_.names;
         DirectoryListing::Entry entry;
         entry.nameOffset = static_cast<std::uint32_t>(names.size());
-        entry.hostNameOffset = entry.nameOffset;
-        entry.nameLength = static_cast<std::uint32_t>(name.size());
+        entry.nameLength = static_cast<std::uint16_t>(name.size());
         entry.attributes = attributes;
         names.append(name);
         const bool lowered = LowerAscii(std::span(names).subspan(entry.nameOffset));
@@ -78,7 +77,7 @@ class ListingSink final : public FolderEntrySink, public StampedEntrySink {
         // The host spelling orders names that differ only in letter case, and names the folders
         // that are descended into.
         if (lowered) {
-            entry.hostNameOffset = static_cast<std::uint32_t>(names.size());
+            entry.hostSpelled = true;
             names.append(name);
         }
         listing_.entries.push_back(entry);
@@ -93,6 +92,7 @@ void ListNamedDirectory(DirectoryListing& listing, ULONG mask) {
     listing.mask = EndsWithOs2(listing.path) ? kSystemDirectoryMask : mask;
     listing.names.clear();
     listing.entries.clear();
+    listing.entryStamps.clear();
 
     ListingSink sink(listing);
     const APIRET error = listing.stamps == EntryStamps::Read
@@ -101,6 +101,7 @@ void ListNamedDirectory(DirectoryListing& listing, ULONG mask) {
     if (error != NO_ERROR) {
         listing.names.clear();
         listing.entries.clear();
+        listing.entryStamps.clear();
         // A folder that went away holds nothing to miss; one that is there but unread does.
         if (error != ERROR_PATH_NOT_FOUND && listing.unread != nullptr) {
             listing.unread->Add(listing.path);

@@ -23,11 +23,12 @@ struct DirectoryListing {
         // The first eight bytes of the lowered name, big-endian and padded with zero bytes
         // (which no name holds): comparing them orders most names without reading `names`.
         std::uint64_t sortKey = 0;
-        std::uint32_t nameOffset = 0;      // lowered name in `names`
-        std::uint32_t hostNameOffset = 0;  // host spelling (the same length) in `names`
-        std::uint32_t nameLength = 0;
+        std::uint32_t nameOffset = 0;  // lowered name in `names`
+        std::uint32_t stampIndex = 0;  // in `entryStamps`, when the listing reads stamps
+        std::uint16_t nameLength = 0;  // a host name is at most 255 bytes
+        // The host spelling follows the lowered name in `names`; without it they are the same.
+        bool hostSpelled = false;
         ULONG attributes = 0;
-        EntryStamp stamp;  // zero unless the listing reads stamps, and for every folder
     };
 
     std::string path;        // the directory, lowered below the walked one
@@ -39,15 +40,26 @@ struct DirectoryListing {
     EntryStamps stamps = EntryStamps::Skip;  // as handed down, like the mask
     std::string names;                       // all names, lowered and host-spelled, back to back
     std::vector<Entry> entries;
+    // Only a listing that reads stamps fills these, in the order the host listed the entries:
+    // kept out of `entries`, they cost a walk that does not read them nothing to sort.
+    std::vector<EntryStamp> entryStamps;
 
     std::string_view Name(const Entry& entry) const {
         return std::string_view(names).substr(entry.nameOffset, entry.nameLength);
     }
     std::string_view HostName(const Entry& entry) const {
-        return std::string_view(names).substr(entry.hostNameOffset, entry.nameLength);
+        const std::uint32_t offset = entry.nameOffset + (entry.hostSpelled ? entry.nameLength : 0);
+        return std::string_view(names).substr(offset, entry.nameLength);
+    }
+    // Zero unless the listing reads stamps, and for every folder.
+    EntryStamp Stamp(const Entry& entry) const {
+        return stamps == EntryStamps::Read ? entryStamps[entry.stampIndex] : EntryStamp{};
     }
     // What the listing holds in memory, for bounding how many wait to be walked.
-    std::size_t Bytes() const { return names.size() + entries.size() * sizeof(Entry); }
+    std::size_t Bytes() const {
+        return names.size() + entries.size() * sizeof(Entry) +
+               entryStamps.size() * sizeof(EntryStamp);
+    }
 };
 
 // Whether a walk descends into an entry: directories with any other attribute bit stay entries

@@ -1,6 +1,8 @@
 #include "filesystem/DirectoryWalk.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "filesystem/DirectoryListing.h"
@@ -12,17 +14,38 @@ namespace {
 // consuming, is the larger part of a walk.
 constexpr unsigned kWalkHelpers = 2;
 
+// Where `a` and `b` first differ, or the shorter length. Paths in walk order share long
+// prefixes, and a scan compares every entry twice: eight bytes at a time it is a fraction of
+// a byte loop.
+std::size_t CommonPrefixLength(std::string_view a, std::string_view b) {
+    const std::size_t length = std::min(a.size(), b.size());
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= length; at += sizeof(std::uint64_t)) {
+        std::uint64_t left;
+        std::uint64_t right;
+        std::memcpy(&left, a.data() + at, sizeof left);
+        std::memcpy(&right, b.data() + at, sizeof right);
+        if (left != right) {
+            break;
+        }
+    }
+    while (at < length && a[at] == b[at]) {
+        ++at;
+    }
+    return at;
+}
+
 }  // namespace
 
 bool WalkOrderLess(std::string_view a, std::string_view b) {
-    const auto [left, right] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    if (left == a.end() || right == b.end()) {
-        return left == a.end() && right != b.end();
+    const std::size_t at = CommonPrefixLength(a, b);
+    if (at == a.size() || at == b.size()) {
+        return at == a.size() && at != b.size();
     }
     const auto rank = [](char c) {
         return c == '\\' ? 0 : static_cast<int>(static_cast<unsigned char>(c)) + 1;
     };
-    return rank(*left) < rank(*right);
+    return rank(a[at]) < rank(b[at]);
 }
 
 EntryWalk::EntryWalk() = default;
@@ -114,7 +137,7 @@ const DirEntry* EntryWalk::Next() {
     path_.append(listing.Name(entry));
     current_.path = path_;
     current_.attributes = entry.attributes;
-    current_.stamp = entry.stamp;
+    current_.stamp = listing.Stamp(entry);
     if (IsWalkedInto(entry)) {
         if (depth < upper_.splitDepth()) {
             Enter(upper_.ListingOf(entry));

@@ -55,6 +55,29 @@ class WalkTest : public ::testing::Test {
     FixtureMachine machine;
 };
 
+// The order the walk gives, the snapshot reader checks and the merge relies on, with the first
+// difference at every position (inside and across the eight-byte steps of the comparison).
+TEST(WalkOrderTest, TheFirstDifferingByteDecidesWithBackslashFirstAndAPrefixFirst) {
+    const std::string path = "c:\\abcdefghijklmnopqrstu";
+    EXPECT_FALSE(WalkOrderLess(path, path));
+    for (std::size_t at = 0; at < path.size(); ++at) {
+        SCOPED_TRACE(at);
+        std::string backslash = path;
+        backslash[at] = '\\';
+        std::string highByte = path;
+        highByte[at] = '\xff';
+        const std::string prefix = path.substr(0, at);
+        if (path[at] != '\\') {
+            EXPECT_TRUE(WalkOrderLess(backslash, path));
+            EXPECT_FALSE(WalkOrderLess(path, backslash));
+        }
+        EXPECT_TRUE(WalkOrderLess(path, highByte));
+        EXPECT_FALSE(WalkOrderLess(highByte, path));
+        EXPECT_TRUE(WalkOrderLess(prefix, path));
+        EXPECT_FALSE(WalkOrderLess(path, prefix));
+    }
+}
+
 TEST_F(WalkTest, SortsEachDirectoryByLoweredBytesAndFollowsADirectoryWithItsContents) {
     for (const char* name : {"C:\\t\\B.TXT", "C:\\t\\a.txt", "C:\\t\\_x", "C:\\t\\1"}) {
         File(name);
