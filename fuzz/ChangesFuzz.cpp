@@ -1,35 +1,31 @@
-// The two readers of DIFFDATA.DAT on any bytes: the list of the file-changes page and the
-// record reader of the command-line program. Neither crashes, and each record the record reader
-// accepts is the line the list shows at the same place, so the user sees what a delete acts on.
+// The reader of DIFFDATA.DAT on any bytes. It never crashes, and what it accepts is exactly the
+// bytes it read: written back, the records give the data up to where the reader stopped, the
+// whole data when it says the file is complete. No path it gives holds a zero byte, which would
+// cut it short to a folder above the entry.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "FuzzDrive.h"
 #include "core/ChangeRecords.h"
-#include "core/Notifications.h"
-#include "filesystem/RecordFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const FuzzDrive drive;
-    const std::vector<std::string> lines =
-        ChangeLines(std::string_view(reinterpret_cast<const char*>(data), size));
-
-    FileHandle file;
-    drive.Open(data, size, file);
-    SnapshotRecordReader reader(file.get());
-    std::size_t index = 0;
-    while (reader.NextChange() == SnapshotRecordReader::Result::Record) {
-        // The list shows a path up to its first zero byte.
-        const std::string& path = reader.path();
-        const std::string expected =
-            std::string(ChangeLinePrefix(reader.kind())) + path.substr(0, path.find('\0'));
-        if (index >= lines.size() || lines[index] != expected) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const ChangeRecordList list = ReadChangeRecords(bytes);
+    std::string written;
+    for (const ChangeRecord& record : list.records) {
+        if (record.path.find('\0') != std::string_view::npos) {
             __builtin_trap();
         }
-        ++index;
+        const auto length = static_cast<std::uint32_t>(record.path.size() + 1);
+        written += record.kind;
+        for (int i = 0; i < 4; ++i) {
+            written += static_cast<char>((length >> (8 * i)) & 0xFF);
+        }
+        written.append(record.path).append(1, '\0');
+    }
+    if (bytes.substr(0, written.size()) != written || list.complete != (written.size() == size)) {
+        __builtin_trap();
     }
     return 0;
 }

@@ -12,13 +12,7 @@ namespace {
 // than memory to allocate.
 constexpr std::uint32_t kLongestRecordPath = 65536;
 
-struct ChangeRecord {
-    char kind;
-    std::string_view path;
-};
-
-// Reads the record at `position` and moves past it; nothing when the data ends inside it or its
-// length is 0 or absurd.
+// Reads the record at `position` and moves past it; nothing when it is damaged.
 std::optional<ChangeRecord> NextRecord(std::string_view data, std::size_t& position) {
     constexpr std::size_t kHeaderSize = 1 + 4;
     if (data.size() - position < kHeaderSize) {
@@ -33,13 +27,26 @@ std::optional<ChangeRecord> NextRecord(std::string_view data, std::size_t& posit
         data.size() - position - kHeaderSize < length) {
         return std::nullopt;
     }
-    std::string_view path = data.substr(position + kHeaderSize, length);
-    path = path.substr(0, path.find('\0'));
+    const std::string_view stored = data.substr(position + kHeaderSize, length);
+    const std::string_view path = stored.substr(0, length - 1);
+    if (stored.back() != '\0' || path.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
     position += kHeaderSize + length;
     return ChangeRecord{kind, path};
 }
 
 }  // namespace
+
+ChangeRecordList ReadChangeRecords(std::string_view data) {
+    ChangeRecordList list;
+    std::size_t position = 0;
+    while (const std::optional<ChangeRecord> record = NextRecord(data, position)) {
+        list.records.push_back(*record);
+    }
+    list.complete = position == data.size();
+    return list;
+}
 
 std::string_view ChangeLinePrefix(char kind) {
     switch (kind) {
@@ -54,10 +61,9 @@ std::string_view ChangeLinePrefix(char kind) {
 
 std::vector<std::string> ChangeLines(std::string_view data) {
     std::vector<std::string> lines;
-    std::size_t position = 0;
-    while (const std::optional<ChangeRecord> record = NextRecord(data, position)) {
-        std::string line(ChangeLinePrefix(record->kind));
-        line += record->path;
+    for (const ChangeRecord& record : ReadChangeRecords(data).records) {
+        std::string line(ChangeLinePrefix(record.kind));
+        line += record.path;
         lines.push_back(std::move(line));
     }
     return lines;

@@ -174,15 +174,3 @@ SnapshotRecordReader::Result SnapshotRecordReader::ReadPathRecord() {
     path_.pop_back();
     return Result::Record;
 }
-
-SnapshotRecordReader::Result SnapshotRecordReader::NextChange() {
-    const long long kindRead = Take(&kind_, 1);
-    if (kindRead == 0) {
-        return Result::End;
-    }
-    if (kindRead != 1) {
-        return Result::Unreadable;
-    }
-    const Result record = ReadPathRecord();
-    return record == Result::End ? Result::Unreadable : record;
-}

@@ -39,12 +39,12 @@ class RecordWriter {
     bool failed_ = false;
 };
 
-// Reads path records one by one: those of DIRDATA.DAT, and with their kind those of DIFFDATA.DAT.
+// Reads the records of DIRDATA.DAT one by one (DIFFDATA.DAT is read whole: core/ChangeRecords).
 class SnapshotRecordReader {
   public:
     enum class Result { Record, End, Unreadable };
 
-    // `stamped`: the snapshot records carry stamps (format 11); change records never do.
+    // `stamped`: the records carry stamps (format 11).
     explicit SnapshotRecordReader(HFILE file, bool stamped = false);
 
     // Record: path() holds the next record's path. End: the file ended cleanly after the last
@@ -53,17 +53,14 @@ class SnapshotRecordReader {
     // or the record is out of walk order (damage, or a file that no walk wrote: the comparison
     // would report wrong changes).
     Result Next();
-    // A record of DIFFDATA.DAT: its kind byte ('n' new, 'd' gone) into kind(), then the record
-    // as Next() reads it, but in any order. End only when the file ends before the kind byte.
-    Result NextChange();
-    char kind() const { return kind_; }
     // The path of the last record read (it stays after the end).
     const std::string& path() const { return path_; }
     // The stamp of the last snapshot record read, when the records carry stamps.
     const EntryStamp& stamp() const { return stamp_; }
 
   private:
-    // The length field and the path of one record, with the checks of Next() but the order.
+    // The length field and the path of one record, with the checks of Next() but the order and
+    // the stamp.
     Result ReadPathRecord();
     // Copies `count` bytes to `out`; returns how many were available before the end of the file,
     // or -1 after a read error.
@@ -76,6 +73,5 @@ class SnapshotRecordReader {
     std::size_t filled_ = 0;
     std::size_t position_ = 0;
     std::string path_;
-    char kind_ = '\0';
     std::string previous_;
 };

@@ -84,6 +84,14 @@ TEST_F(ResultFilesTest, CompleteRecordsBecomeLinesAndDamageEndsTheListQuietly) {
          Record('n', "c:\\a") + WithLength('n', 0x7FFFFFFF, "c:\\b") + Record('n', "c:\\c"),
          {"neu : c:\\a"}},
         {"just over the longest path", WithLength('n', 65537, std::string(65537, 'p')), {}},
+        // Cut at its zero the path would name c:\programs, which the entry lies in.
+        {"a zero inside a path",
+         Record('n', "c:\\a") + Record('n', std::string("c:\\programs\0new.exe", 19)) +
+             Record('n', "c:\\b"),
+         {"neu : c:\\a"}},
+        {"a path without its zero",
+         Record('n', "c:\\a") + WithLength('n', 4, "c:\\b"),
+         {"neu : c:\\a"}},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);

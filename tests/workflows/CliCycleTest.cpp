@@ -141,6 +141,29 @@ TEST_F(CliCycleTest, AStepThatMeetsAnErrorSaysSoAndExitsNonZero) {
     EXPECT_FALSE(fs::exists(machine.HostPath("C:\\NEWAPP")));
 }
 
+// A changes file with a damaged record is acted on not at all: a path cut at a zero byte inside
+// it would name the folder above the entry.
+TEST_F(CliCycleTest, ADamagedChangesFileDeletesNothing) {
+    ASSERT_EQ(Run("save").status, 0);
+    Install(machine);
+    ASSERT_EQ(Run("find").status, 0);
+    const std::string path("c:\\data\0x.exe", 13);
+    std::string record("n\x0e\0\0\0", 5);
+    record += path + '\0';
+    machine.WriteHostFile("C:\\QUORIN\\diffdata.dat",
+                          machine.ReadHostFile("C:\\QUORIN\\diffdata.dat") + record);
+    const HostTree installedDrive = Drive();
+
+    for (const char* arguments : {"delete --yes", "delete --dry-run"}) {
+        SCOPED_TRACE(arguments);
+        const CliRun refused = Run(arguments);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_THAT(refused.err, HasSubstr("DIFFDATA.DAT cannot be read"));
+        EXPECT_THAT(refused.out, IsEmpty());
+    }
+    EXPECT_THAT(Differences(installedDrive, Drive()), IsEmpty());
+}
+
 TEST_F(CliCycleTest, WithBackupOnRestorePutsBackWhatTheWayAllowsAndReportsTheRest) {
     ProfileMap settings = ReadProfile(machine, "C:\\QUORIN\\QUORIN.INI");
     settings["Erweitert"] = {{"Backup", U32Le(1)}};

@@ -1,6 +1,7 @@
 #include "cli/CliSurface.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "cli/ProgressDisplay.h"
 #include "core/ChangeRecords.h"
@@ -81,15 +82,12 @@ void CliSurface::FillProfilePage(HAB, std::string_view fileName) {
 }
 
 bool ReadChangeLines(const std::string& programDirectory, std::vector<std::string>& lines) {
-    FileHandle file;
-    if (!file.Open(WorkFilePath(programDirectory, kChangesFile),
-                   OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
-                   OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY)) {
+    const std::optional<std::string> data =
+        ReadWholeFile(WorkFilePath(programDirectory, kChangesFile));
+    if (!data || !ReadChangeRecords(*data).complete) {
         return false;
     }
-    std::string data;
-    ReadToEnd(file.get(), data);  // after a read error, what was read before it
-    lines = ChangeLines(data);
+    lines = ChangeLines(*data);
     return true;
 }
 

@@ -64,8 +64,8 @@ class CliSurface final : public WorkflowSurface {
     std::vector<std::string> notWritten_;
 };
 
-// The "neu : " and "gelöscht : " lines of DIFFDATA.DAT in the program directory; false when the
-// file cannot be read.
+// The lines of DIFFDATA.DAT in the program directory; false when the file cannot be read to its
+// end or holds a damaged record: a delete run from a script acts on none of it then.
 bool ReadChangeLines(const std::string& programDirectory, std::vector<std::string>& lines);
 
 // The applications of the profile file `fileName` (a bare name is looked for in the current

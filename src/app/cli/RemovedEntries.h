@@ -16,6 +16,6 @@ struct ChangeCounts {
 };
 
 // Prints each removed entry of the changes file and counts every kind; nothing when the file
-// cannot be read to its end.
+// cannot be read to its end or holds a damaged record.
 std::optional<ChangeCounts> PrintRemovedEntries(CliSession& session,
                                                 const std::string& changesFile);
