@@ -231,6 +231,29 @@ TEST_F(ControlsTest, TheKeyboardFocusGoesThroughAWindowsControlsInReadingOrder) 
     EXPECT_EQ(order, (std::vector<QWidget*>{widget(1), widget(3), widget(2)}));
 }
 
+// Tab goes from control to control: a program window holding controls (a client, a notebook
+// page) is no stop of its own, where the focus would seem lost.
+TEST_F(ControlsTest, TabStopsAtTheControlsOnlyNotAtTheWindowsHoldingThem) {
+    const HWND button =
+        MakeChild(page_, WC_BUTTON, "OK", WS_VISIBLE | BS_PUSHBUTTON, 20, 250, 80, 30, 1);
+    const HWND inner = MakeChild(page_, kClass, "", WS_VISIBLE, 20, 20, 300, 200, 2);
+    const HWND list = MakeChild(inner, WC_LISTBOX, "", WS_VISIBLE, 10, 10, 200, 150, 3);
+    WinSetWindowPos(page_, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE);
+    Pump();
+    WinSetFocus(HWND_DESKTOP, button);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+
+    std::vector<QWidget*> stops;
+    for (int i = 0; i < 4; ++i) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &tab);
+        stops.push_back(QApplication::focusWidget());
+    }
+    QWidget* const buttonWidget = pm::FindWindow(button)->widget;
+    QWidget* const listWidget = pm::FindWindow(list)->widget;
+    EXPECT_EQ(stops, (std::vector<QWidget*>{listWidget, buttonWidget, listWidget, buttonWidget}));
+}
+
 // Keys and clicks as the user gives them to the list's widget.
 class ListInputTest : public ControlsTest {
   protected:

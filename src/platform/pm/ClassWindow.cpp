@@ -68,7 +68,10 @@ class ClassWidget : public QWidget {
     ClassWidget(QWidget* parent, bool dialog)
         : QWidget(parent, dialog ? Qt::Dialog : Qt::Widget), dialog_(dialog) {
         setAutoFillBackground(dialog);
-        setFocusPolicy(Qt::StrongFocus);
+        // Focus by click or WinSetFocus, not by Tab: Tab goes from control to control, and a
+        // window that draws no focus mark would be a stop where the focus seems lost. Keys its
+        // controls leave unused still come to it from them.
+        setFocusPolicy(Qt::ClickFocus);
     }
 
   protected:
