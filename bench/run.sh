@@ -12,7 +12,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-repo=$(dirname "$here")
+source "$here/common.sh"
 build=${BUILD:-$repo/build-fs-rel}
 entries=${ENTRIES:-500000}
 big_entries=${BIG_ENTRIES:-1000000}
@@ -20,13 +20,8 @@ flat_entries=${FLAT_ENTRIES:-200000}
 runs=${RUNS:-10}
 seed=${SEED:-1}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quorin-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target quorin-cli os2ini >/dev/null
-cli=$build/bin/quorin-cli
-os2ini=$build/bin/os2ini
+bench_work quorin-bench
+bench_build "$build" Release
 
 # A machine for one tree: C: is the boot drive with CONFIG.SYS, \OS2 and the program directory
 # \QUORIN; D: is the tree. The options select D: only, in full mode, snapshot version 10.
@@ -34,15 +29,8 @@ make_machine() {
     local name=$1 tree=$2
     local dir=$work/machines/$name
     mkdir -p "$dir/c/OS2" "$dir/c/QUORIN" "$dir/cwd"
-    printf 'SET PATH=C:\\OS2;C:\\;\r\nSET USER_INI=C:\\OS2\\OS2.INI\r\n' >"$dir/c/CONFIG.SYS"
-    "$os2ini" set "$dir/cwd/QUORIN.INI" Path programPath 'C:\QUORIN'
-    local settings=$dir/c/QUORIN/QUORIN.INI
-    "$os2ini" set --hex "$settings" Program Version 0a00
-    "$os2ini" set --hex "$settings" Optionen Askfordelete 01000000
-    "$os2ini" set --hex "$settings" Optionen Quickscan 00000000
-    "$os2ini" set --hex "$settings" Optionen Drivemap 08000000
-    "$os2ini" set --hex "$settings" Optionen Delete 00000000
-    "$os2ini" set --hex "$settings" Optionen Alldrives 00000000
+    boot_config_lines >"$dir/c/CONFIG.SYS"
+    bench_settings "$dir/cwd" 'C:\QUORIN' "$dir/c/QUORIN/QUORIN.INI" 10 08000000
     echo "$dir"
 }
 

@@ -11,19 +11,14 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 bench=$(dirname "$here")
-repo=$(dirname "$bench")
+source "$bench/common.sh"
 build=${BUILD:-$repo/build-fs-rel}
 entries=${ENTRIES:-500000}
 runs=${RUNS:-10}
 seed=${SEED:-1}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quorin-changed-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target quorin-cli os2ini >/dev/null
-cli=$build/bin/quorin-cli
-os2ini=$build/bin/os2ini
+bench_work quorin-changed-bench
+bench_build "$build" Release
 
 tree=$work/tree
 python3 "$bench/make_tree.py" "$tree" --entries "$entries" --seed "$seed" >&2
@@ -34,15 +29,8 @@ make_machine() {
     local version=$1
     local dir=$work/v$version
     mkdir -p "$dir/c/OS2" "$dir/c/QUORIN" "$dir/cwd"
-    printf 'SET PATH=C:\\OS2;C:\\;\r\nSET USER_INI=C:\\OS2\\OS2.INI\r\n' >"$dir/c/CONFIG.SYS"
-    "$os2ini" set "$dir/cwd/QUORIN.INI" Path programPath 'c:\quorin'
-    local settings=$dir/c/QUORIN/QUORIN.INI
-    "$os2ini" set --hex "$settings" Program Version "$(printf '%02x00' "$version")"
-    "$os2ini" set --hex "$settings" Optionen Askfordelete 01000000
-    "$os2ini" set --hex "$settings" Optionen Quickscan 00000000
-    "$os2ini" set --hex "$settings" Optionen Drivemap 08000000
-    "$os2ini" set --hex "$settings" Optionen Delete 00000000
-    "$os2ini" set --hex "$settings" Optionen Alldrives 00000000
+    boot_config_lines >"$dir/c/CONFIG.SYS"
+    bench_settings "$dir/cwd" 'c:\quorin' "$dir/c/QUORIN/QUORIN.INI" "$version" 08000000
     echo "cd '$dir/cwd' && OS2_DRIVES='C:=$dir/c;D:=$tree' OS2_BOOTDRIVE=C"
 }
 env10=$(make_machine 10)

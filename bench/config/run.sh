@@ -9,20 +9,15 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-repo=$(dirname "$(dirname "$here")")
+source "$here/../common.sh"
 build=${BUILD:-$repo/build-cp-rel}
 lines=${LINES:-100000}
 added=${ADDED:-100}
 runs=${RUNS:-20}
 seed=${SEED:-1}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quorin-config-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target quorin-cli os2ini >/dev/null
-cli=$build/bin/quorin-cli
-os2ini=$build/bin/os2ini
+bench_work quorin-config-bench
+bench_build "$build" RelWithDebInfo
 
 python3 "$here/make_config.py" "$work" --lines "$lines" --added "$added" --seed "$seed"
 

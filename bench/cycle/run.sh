@@ -17,7 +17,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-repo=$(dirname "$(dirname "$here")")
+source "$here/../common.sh"
 build=${BUILD:-$repo/build-fs-rel}
 entries=${ENTRIES:-500000}
 config_lines=${CONFIG_LINES:-10000}
@@ -29,34 +29,22 @@ profile_mb=${PROFILE_MB:-5}
 runs=${RUNS:-10}
 seed=${SEED:-1}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quorin-cycle-bench.XXXXXX")
-trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
-
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target quorin-cli os2ini >/dev/null
-cli=$build/bin/quorin-cli
-os2ini=$build/bin/os2ini
+bench_work quorin-cycle-bench
+bench_build "$build" Release
 
 # A machine: C: is the boot drive with CONFIG.SYS, the live profiles in \OS2 and the program
 # directory \quorin; D: is the tree. The options select C: and D:, full mode, version 10.
 make_machine() {
     local dir=$1
     mkdir -p "$dir/c/OS2" "$dir/c/quorin" "$dir/cwd" "$dir/d"
-    "$os2ini" set "$dir/cwd/QUORIN.INI" Path programPath 'c:\quorin'
-    local settings=$dir/c/quorin/QUORIN.INI
-    "$os2ini" set --hex "$settings" Program Version 0a00
-    "$os2ini" set --hex "$settings" Optionen Askfordelete 01000000
-    "$os2ini" set --hex "$settings" Optionen Quickscan 00000000
-    "$os2ini" set --hex "$settings" Optionen Drivemap 0c000000
-    "$os2ini" set --hex "$settings" Optionen Delete 00000000
-    "$os2ini" set --hex "$settings" Optionen Alldrives 00000000
+    bench_settings "$dir/cwd" 'c:\quorin' "$dir/c/quorin/QUORIN.INI" 10 0c000000
 }
 
 # CONFIG.SYS: the SET lines of the machine, then `lines` statements of make_config.py.
 write_config() {
     local dir=$1 source=$2
     {
-        printf 'SET PATH=C:\\OS2;C:\\;\r\nSET USER_INI=C:\\OS2\\OS2.INI\r\n'
+        boot_config_lines
         printf 'SET SYSTEM_INI=C:\\OS2\\OS2SYS.INI\r\n'
         cat "$source"
     } >"$dir/c/CONFIG.SYS"
