@@ -1,9 +1,12 @@
 // Shown texts (UTF-8 with the code page 850 fallback), the string table and the stderr presenter.
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include "platform/pm/MessageBox.h"
 #include "platform/pm/Strings.h"
 #include "platform/pm/Text.h"
+#include "platform/pm/detail/Text.h"
 
 namespace {
 
@@ -32,6 +35,31 @@ INSTANTIATE_TEST_SUITE_P(Texts, DisplayTextTest,
                                            ShownCase{"BoxAndSpaceCharacters", "\xb0\xff",
                                                      "░\u00a0"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WrappedLinesTest, BreaksLongLinesAtTheLastBlankOrAtTheWidthAndLosesNothing) {
+    const struct {
+        const char* name;
+        const char* text;
+        const char* wrapped;
+    } cases[] = {
+        {"short lines stay", "ab cd\nef", "ab cd\nef"},
+        {"a line of the width stays", "abcdefghij", "abcdefghij"},
+        {"broken after the last blank", "abc def ghij", "abc def \nghij"},
+        {"a word longer than the width is cut", "c:\\abcdefghijklmnop", "c:\\abcdefg\nhijklmnop"},
+        {"each line on its own", "12345 7890abc\nxy", "12345 \n7890abc\nxy"},
+        {"a blank at the start is no break", " abcdefghijk", " abcdefghi\njk"},
+        {"empty lines stay", "\n\n", "\n\n"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(pm::WrappedLines(QString::fromUtf8(entry.text), 10).toStdString(), entry.wrapped);
+    }
+    // A path of a few thousand characters: lines of the width, and the whole path.
+    const QString path = QStringLiteral("c:\\") + QString(4000, QLatin1Char('p'));
+    const QString wrapped = pm::WrappedLines(path, 100);
+    EXPECT_EQ(wrapped.count(QLatin1Char('\n')), 40);
+    EXPECT_EQ(QString(wrapped).remove(QLatin1Char('\n')), path);
+}
 
 struct LoadCase {
     const char* name;

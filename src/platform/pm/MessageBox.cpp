@@ -95,12 +95,17 @@ QMessageBox::Icon IconOf(ULONG style) {
     }
 }
 
+// The longest line a box shows: a plain-text box does not wrap, and a path of a few thousand
+// characters would make it wider than the screen.
+constexpr int kBoxLineWidth = 100;
+
 // Shows the box on the GUI thread and waits for the user.
 ULONG ShowQtBox(const MessageBoxRequest& request) {
     const pm::WindowPtr owner = pm::OwnWindow(request.owner);
     QWidget* parent = owner ? owner->widget->window() : nullptr;
     QMessageBox box(IconOf(request.style), pm::ShownText(request.caption),
-                    pm::ShownText(request.text), QMessageBox::NoButton, parent);
+                    pm::WrappedLines(pm::ShownText(request.text), kBoxLineWidth),
+                    QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     const std::vector<Button> buttons = ButtonsOf(request);
     std::vector<QPushButton*> shown;

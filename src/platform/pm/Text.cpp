@@ -1,6 +1,7 @@
 // UTF-8 with a code page 850 fallback, byte by byte.
 #include "platform/pm/Text.h"
 
+#include <QList>
 #include <QString>
 #include <array>
 
@@ -102,6 +103,27 @@ QString MnemonicText(std::string_view bytes) {
     text.replace(QLatin1Char('&'), QLatin1String("&&"));
     text.replace(QLatin1Char('~'), QLatin1Char('&'));
     return text;
+}
+
+QString WrappedLines(const QString& text, int width) {
+    QString wrapped;
+    wrapped.reserve(text.size() + text.size() / width);
+    const QList<QStringView> lines = QStringView(text).split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            wrapped += QLatin1Char('\n');
+        }
+        QStringView line = lines[i];
+        while (line.size() > width) {
+            const qsizetype blank = line.first(width).lastIndexOf(QLatin1Char(' '));
+            const qsizetype cut = blank > 0 ? blank + 1 : width;
+            wrapped += line.first(cut);
+            wrapped += QLatin1Char('\n');
+            line = line.sliced(cut);
+        }
+        wrapped += line;
+    }
+    return wrapped;
 }
 
 bool IsValidUtf8(std::string_view bytes) {

@@ -14,6 +14,11 @@ namespace pm {
 QString ShownText(std::string_view bytes);
 QString MnemonicText(std::string_view bytes);
 
+// `text` with every line longer than `width` characters broken, as a message box wraps its text:
+// after the last blank within the width, or at the width where there is none (a long path).
+// Nothing is lost: the blank stays at the end of its line.
+QString WrappedLines(const QString& text, int width);
+
 bool IsValidUtf8(std::string_view bytes);
 
 // Copies at most bufferSize - 1 bytes of `text` and a zero into `buffer`, never ending inside a
