@@ -5,11 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <random>
+#include <thread>
 
 #include "PrfTestFiles.h"
 #include "platform/prf/IniFormat.h"
+#include "platform/prf/detail/HostFileLock.h"
 
 namespace {
 
@@ -260,6 +265,26 @@ TEST_F(ProfileStoreTest, WritersTakeTurnsAndLeaveNoLockFileBehind) {
         names.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(names, std::vector<std::string>{"TEST.INI"});
+}
+
+// An open that waits for another writer's lock on its file holds up no open of another file.
+TEST_F(ProfileStoreTest, AnOpenWaitingForTheWriteLockHoldsUpNoOtherFile) {
+    const std::string other = dir.File("OTHER.INI");
+    prftest::WriteFile(other, *prf::SerializeIni(ProfileContents{}));
+    auto writer = std::make_unique<prf::HostFileLock>(path);  // another writer, on TEST.INI
+    ASSERT_TRUE(writer->Held());
+    // TEST.INI is missing: its open creates it, and so waits for the writer.
+    std::thread waiting([this] { EXPECT_TRUE(SharedProfile::Open(path, MissingFile::Create)); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    auto opened = std::async(std::launch::async,
+                             [&other] { return SharedProfile::Open(other, MissingFile::Fail); });
+    const bool openedMeanwhile =
+        opened.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    writer.reset();
+    waiting.join();
+    EXPECT_TRUE(openedMeanwhile);
+    EXPECT_TRUE(opened.get());
 }
 
 // A child process that is killed (and reaped, once) at the latest when the test ends.

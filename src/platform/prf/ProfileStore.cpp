@@ -28,11 +28,19 @@ std::shared_ptr<SharedProfile> SharedProfile::Open(const std::string& hostPath, 
     // One spelling per file, so that every handle on it finds the same copy.
     const std::string path = dos::HostNormalPath(hostPath);
 
-    std::lock_guard storeLock(storeMutex);
-    std::erase_if(copiesByPath, [](const auto& entry) { return entry.second.expired(); });
-    const auto known = copiesByPath.find(path);
-    std::shared_ptr<SharedProfile> profile =
-        known != copiesByPath.end() ? known->second.lock() : std::make_shared<SharedProfile>(path);
+    std::shared_ptr<SharedProfile> profile;
+    {
+        // Only finding the copy holds the store: the checks below may wait for another process's
+        // write lock on this file, and opens of other files must not wait with them.
+        std::lock_guard storeLock(storeMutex);
+        std::erase_if(copiesByPath, [](const auto& entry) { return entry.second.expired(); });
+        const auto known = copiesByPath.find(path);
+        profile = known != copiesByPath.end() ? known->second.lock() : nullptr;
+        if (!profile) {
+            profile = std::make_shared<SharedProfile>(path);
+            copiesByPath[path] = profile;
+        }
+    }
     std::lock_guard lock(profile->mutex_);
     switch (profile->CatchUpLocked()) {
         case DiskCheck::Damaged:
@@ -57,7 +65,6 @@ std::shared_ptr<SharedProfile> SharedProfile::Open(const std::string& hostPath, 
             return fail(OpenFailure::CannotCreate);
         }
     }
-    copiesByPath[path] = profile;
     report(OpenFailure::None);
     return profile;
 }
