@@ -37,12 +37,15 @@ void EmptyList(const ResultPage& page) {
     }
 }
 
-void RemovePage(ResultPage& page) {
-    if (page.exists) {
-        WinSendMsg(Program().windows.notebook, BKM_DELETEPAGE, MPFROMLONG(page.pageId),
-                   MPFROMSHORT(BKA_SINGLE));
-        page.exists = false;
+// True when the page was there.
+bool RemovePage(ResultPage& page) {
+    if (!page.exists) {
+        return false;
     }
+    WinSendMsg(Program().windows.notebook, BKM_DELETEPAGE, MPFROMLONG(page.pageId),
+               MPFROMSHORT(BKA_SINGLE));
+    page.exists = false;
+    return true;
 }
 
 class MainWindowActions final : public WorkflowSurface {
@@ -77,9 +80,14 @@ class MainWindowActions final : public WorkflowSurface {
     void ResultNotWritten(std::string_view) override {}
     void RemoveResultPages() override {
         WindowRegistry& windows = Program().windows;
-        RemovePage(windows.filePage);
-        RemovePage(windows.profilePage);
-        RemovePage(windows.configPage);
+        const bool fileRemoved = RemovePage(windows.filePage);
+        const bool profileRemoved = RemovePage(windows.profilePage);
+        const bool configRemoved = RemovePage(windows.configPage);
+        // The user deleted from a result page; the notebook would leave them on whatever page
+        // came before it (the options), where "Löschen beendet !" is not to be seen.
+        if (fileRemoved || profileRemoved || configRemoved) {
+            WinSendMsg(windows.notebook, BKM_TURNTOPAGE, MPFROMLONG(windows.mainPageId), nullptr);
+        }
     }
 
   private:

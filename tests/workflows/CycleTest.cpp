@@ -97,6 +97,7 @@ TEST_F(CycleTest, DeletingEverythingFoundGivesBackTheMachineAsItWasBeforeTheInst
     EXPECT_EQ(WindowCycle::Select(windows.filePage.list, IsNewEntry),
               static_cast<int>(installed.newEntries.size()));
     WindowCycle::Select(windows.profilePage.list, [](const std::string&) { return true; });
+    WinSendMsg(windows.notebook, BKM_TURNTOPAGE, MPFROMLONG(windows.filePage.pageId), nullptr);
 
     cycle.Command(IDM_DELETE_PROGRAM);
 
@@ -121,6 +122,10 @@ TEST_F(CycleTest, DeletingEverythingFoundGivesBackTheMachineAsItWasBeforeTheInst
     EXPECT_EQ(NotebookTabs(), tabsBefore);
     EXPECT_FALSE(windows.filePage.exists || windows.configPage.exists ||
                  windows.profilePage.exists);
+    // The status line says the delete is done where the user can read it.
+    EXPECT_EQ(LONGFROMMR(
+                  WinSendMsg(windows.notebook, BKM_QUERYPAGEID, nullptr, MPFROM2SHORT(BKA_TOP, 0))),
+              windows.mainPageId);
 }
 
 TEST_F(CycleTest, WhatTheUserKeptStaysAndEveryRefusalIsShownWithItsPath) {
