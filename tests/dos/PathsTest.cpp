@@ -107,6 +107,31 @@ TEST_F(Paths, CurrentDiskAndDirectoryFollowTheHostsCurrentDirectory) {
     EXPECT_EQ(directory, "");  // the root
 }
 
+// The host reports its current directory with links and ".." resolved; a drive folder named
+// through them is still the drive the current directory lies on.
+TEST_F(Paths, ADriveFolderNamedThroughALinkOrDotDotHoldsTheCurrentDirectory) {
+    fs::create_directory_symlink(machine.DriveFolder('D'), machine.root() + "/d-link");
+    machine.Mkdir("D:\\Data\\Deeper");
+    fs::current_path(machine.HostPath("D:\\Data\\Deeper"));
+    for (const std::string& named :
+         {machine.root() + "/d-link", machine.DriveFolder('D') + "/Data/..//"}) {
+        SCOPED_TRACE(named);
+        ASSERT_TRUE(BootMachine(
+            MachineConfig{.drives = {{.letter = 'C', .hostDirectory = machine.DriveFolder('C')},
+                                     {.letter = 'D', .hostDirectory = named}},
+                          .bootDrive = 'C'}));
+        ULONG drive = 0;
+        ASSERT_EQ(DosQueryCurrentDisk(&drive, nullptr), NO_ERROR);
+        EXPECT_EQ(drive, 4u);
+        std::string directory;
+        ASSERT_EQ(DosQueryCurrentDir(0, directory), NO_ERROR);
+        EXPECT_EQ(directory, "Data\\Deeper");
+        std::string host;
+        ASSERT_EQ(ResolvePath("D:\\Data\\x", host), NO_ERROR);
+        EXPECT_EQ(host, machine.HostPath("D:\\Data\\x"));
+    }
+}
+
 // Folder listings are remembered while a folder is unchanged. The folder's time is set back after
 // each change, as for a folder changed long ago, so that every listing is one that is remembered.
 TEST_F(Paths, ARememberedListingGivesWayToTheFoldersNewState) {

@@ -1,6 +1,4 @@
 #include <cerrno>
-#include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,14 +15,6 @@ using namespace dos;
 
 namespace {
 
-std::optional<std::string> RealPath(const std::string& hostPath) {
-    std::unique_ptr<char, decltype(&std::free)> real(realpath(hostPath.c_str(), nullptr),
-                                                     &std::free);
-    if (!real)
-        return std::nullopt;
-    return std::string(real.get());
-}
-
 // Opens the copy's source. A symbolic link is followed only when its target stays inside the
 // folder the path was resolved in (the drive), so a link cannot copy out a host file.
 APIRET OpenSource(const HostLocation& source, UniqueFd& file) {
@@ -33,10 +23,10 @@ APIRET OpenSource(const HostLocation& source, UniqueFd& file) {
         return ErrorFromErrno(errno, source.hostPath);
     if (!S_ISLNK(info.st_mode))
         return OpenRegularFile(source.hostPath, O_RDONLY, file);
-    const auto target = RealPath(source.hostPath);
+    const auto target = RealHostPath(source.hostPath);
     if (!target)
         return ErrorFromErrno(errno, source.hostPath);
-    const auto base = RealPath(source.base);
+    const auto base = RealHostPath(source.base);
     const bool inside = base && (*base == "/" || target->rfind(*base + "/", 0) == 0);
     if (!inside)
         return ERROR_ACCESS_DENIED;

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
+#include <memory>
 #include <string_view>
 
 #include <fcntl.h>
@@ -30,6 +32,14 @@ APIRET dos::OpenRegularFile(const std::string& hostPath, int flags, UniqueFd& fi
         return ERROR_ACCESS_DENIED;
     file = std::move(opened);
     return NO_ERROR;
+}
+
+std::optional<std::string> dos::RealHostPath(const std::string& hostPath) {
+    const std::unique_ptr<char, decltype(&std::free)> real(realpath(hostPath.c_str(), nullptr),
+                                                           &std::free);
+    if (!real)
+        return std::nullopt;
+    return std::string(real.get());
 }
 
 APIRET dos::ReadFully(int fd, void* buffer, std::size_t length, std::size_t& done) {

@@ -28,6 +28,12 @@ void Normalize(MachineConfig& config) {
     config.bootDrive = AsciiUpper(config.bootDrive);
     for (DriveMapping& drive : config.drives) {
         drive.letter = AsciiUpper(drive.letter);
+        // The host gives its current directory with links and ".." resolved; a drive folder
+        // named through them is resolved the same way, or a program started inside it would
+        // find itself on no drive.
+        if (const auto real = RealHostPath(drive.hostDirectory)) {
+            drive.hostDirectory = *real;
+        }
         while (drive.hostDirectory.size() > 1 && drive.hostDirectory.back() == '/') {
             drive.hostDirectory.pop_back();
         }

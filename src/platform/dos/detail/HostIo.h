@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "platform/dos/Types.h"
@@ -15,6 +16,10 @@ namespace dos {
 // but a regular file (folder, link, device, FIFO) gives ERROR_ACCESS_DENIED.
 APIRET OpenRegularFile(const std::string& hostPath, int flags, UniqueFd& file,
                        bool followLink = false);
+
+// The host path with every symbolic link, "." and ".." resolved; nothing when it cannot be
+// (it does not exist, or a folder on the way cannot be searched).
+std::optional<std::string> RealHostPath(const std::string& hostPath);
 
 // Transfer until `length` bytes are moved, the end of the file is met (reading), or an error
 // occurs; `done` tells how many bytes were moved either way.
