@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "FixtureMachine.h"
+#include "platform/dos/FileOps.h"
 #include "platform/dos/Files.h"
 #include "platform/dos/Paths.h"
 #include "platform/dos/detail/Resolve.h"
@@ -162,6 +163,38 @@ TEST_F(Paths, ARememberedListingGivesWayToTheFoldersNewState) {
     fs::remove(machine.HostPath("C:\\Old\\Name.txt"));
     age();
     EXPECT_EQ(resolved("C:\\OLD\\NAME.txt"), "NAME.txt");  // gone: the name as given
+}
+
+// Deleting the files of an old folder one by one keeps its remembered listing: the folder
+// changed, but only by what the delete took out.
+TEST_F(Paths, AListingStaysRememberedThroughTheDeletesOfThisProgram) {
+    for (const char* name : {"C:\\Old\\A.TXT", "C:\\Old\\B.TXT", "C:\\Old\\C.TXT"})
+        machine.WriteHostFile(name, "");
+    machine.Mkdir("C:\\Old\\SUB");
+    const std::string folder = machine.HostPath("C:\\Old");
+    fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto resolved = [](const char* os2Path) {
+        std::string host;
+        const APIRET rc = ResolvePath(os2Path, host);
+        return rc == NO_ERROR ? fs::path(host).filename().string() : "error " + std::to_string(rc);
+    };
+    ASSERT_EQ(resolved("c:\\old\\a.txt"), "A.TXT");  // read and remembered
+
+    ASSERT_EQ(DosDelete("c:\\old\\a.txt"), NO_ERROR);
+    ASSERT_EQ(DosDeleteDir("c:\\old\\sub"), NO_ERROR);
+    EXPECT_EQ(resolved("c:\\old\\a.txt"), "a.txt");  // gone: the name as given
+    EXPECT_EQ(resolved("c:\\old\\sub\\x"), "error 3");
+    // Behind the program's back, with the folder's time kept: a name answered from the listing
+    // shows that the folder was not read again.
+    const auto kept = fs::last_write_time(folder);
+    fs::rename(folder + "/B.TXT", folder + "/B2.TXT");
+    fs::last_write_time(folder, kept);
+    EXPECT_EQ(resolved("c:\\old\\b.txt"), "B.TXT");
+
+    // A change of another program makes the listing go: it is read anew.
+    fs::remove(folder + "/C.TXT");
+    EXPECT_EQ(resolved("c:\\old\\b.txt"), "b.txt");
+    EXPECT_EQ(resolved("c:\\old\\b2.txt"), "B2.TXT");
 }
 
 TEST_F(Paths, LongPathsAreNeverCut) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/dos/detail/Attributes.h"
+#include "platform/dos/detail/FolderNames.h"
 #include "platform/dos/detail/HostErrors.h"
 #include "platform/dos/detail/Resolve.h"
 
@@ -46,11 +47,13 @@ APIRET DosMove(std::string_view oldName, std::string_view newName) {
         return ERROR_ACCESS_DENIED;
     // RENAME_NOREPLACE closes the gap between the check above and the rename; a host file system
     // without it gets the plain rename after the check.
-    int result = ::renameat2(AT_FDCWD, from.hostPath.c_str(), AT_FDCWD, to.hostPath.c_str(),
-                             RENAME_NOREPLACE);
-    if (result != 0 && errno == EINVAL && !S_ISDIR(info.st_mode)) {
-        result = ::rename(from.hostPath.c_str(), to.hostPath.c_str());
-    }
+    const int result = RemoveFromFolder(from.hostPath, [&from, &to, &info] {
+        const int moved = ::renameat2(AT_FDCWD, from.hostPath.c_str(), AT_FDCWD,
+                                      to.hostPath.c_str(), RENAME_NOREPLACE);
+        if (moved != 0 && errno == EINVAL && !S_ISDIR(info.st_mode))
+            return ::rename(from.hostPath.c_str(), to.hostPath.c_str());
+        return moved;
+    });
     if (result != 0) {
         if (errno == EXDEV)
             return ERROR_NOT_SAME_DEVICE;
@@ -68,8 +71,10 @@ APIRET DosDelete(std::string_view fileName) {
         return ERROR_ACCESS_DENIED;
     if (S_ISREG(info.st_mode) && IsReadOnlyMode(info.st_mode))
         return ERROR_ACCESS_DENIED;
-    if (::unlink(location.hostPath.c_str()) != 0)
+    if (RemoveFromFolder(location.hostPath,
+                         [&location] { return ::unlink(location.hostPath.c_str()); }) != 0) {
         return ErrorFromErrno(errno, location.hostPath);
+    }
     return NO_ERROR;
 }
 
@@ -83,8 +88,10 @@ APIRET DosDeleteDir(std::string_view directory) {
         return ERROR_ACCESS_DENIED;
     if (!S_ISDIR(info.st_mode))
         return ERROR_PATH_NOT_FOUND;
-    if (::rmdir(location.hostPath.c_str()) != 0)
+    if (RemoveFromFolder(location.hostPath,
+                         [&location] { return ::rmdir(location.hostPath.c_str()); }) != 0) {
         return ErrorFromErrno(errno, location.hostPath);
+    }
     return NO_ERROR;
 }
 

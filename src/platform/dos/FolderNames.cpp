@@ -2,8 +2,9 @@
 
 #include <cerrno>
 #include <ctime>
-#include <memory>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -46,36 +47,45 @@ bool SameFolderState(const Listing& listing, const struct stat& info) {
            listing.modified.tv_nsec == info.st_mtim.tv_nsec;
 }
 
-std::shared_ptr<const Listing> ReadListing(const std::string& folder, const struct stat& info) {
+std::optional<Listing> ReadListing(const std::string& folder, const struct stat& info) {
     UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!dir)
-        return nullptr;
-    auto listing = std::make_shared<Listing>();
-    listing->device = info.st_dev;
-    listing->inode = info.st_ino;
-    listing->modified = info.st_mtim;
+        return std::nullopt;
+    Listing listing;
+    listing.device = info.st_dev;
+    listing.inode = info.st_ino;
+    listing.modified = info.st_mtim;
     DirectoryReader reader(dir.get());
     std::string_view name;
     unsigned char type = DT_UNKNOWN;
     while (reader.Next(name, type)) {
-        listing->byLoweredName[Lowered(name)].push_back({std::string(name), type});
+        listing.byLoweredName[Lowered(name)].push_back({std::string(name), type});
     }
-    return reader.failed() ? nullptr : listing;
+    if (reader.failed())
+        return std::nullopt;
+    return listing;
 }
 
+void Answer(const std::string& folder, const Listing& listing, std::string_view name,
+            FolderName& found);
+
 // The listings of the folders looked into last. A depth-first walk only comes back to the
-// folders above it, so a few dozen are plenty.
+// folders above it, so a few dozen are plenty. Listings are answered from and changed under the
+// cache's lock only.
 class ListingCache {
   public:
-    std::shared_ptr<const Listing> Find(const std::string& folder, const struct stat& info) {
+    // Answers from the listing of `folder` when it is remembered and still current.
+    bool AnswerIfCurrent(const std::string& folder, const struct stat& info, std::string_view name,
+                         FolderName& found) {
         std::lock_guard lock(mutex_);
         auto it = listings_.find(folder);
-        if (it == listings_.end() || !SameFolderState(*it->second.listing, info))
-            return nullptr;
+        if (it == listings_.end() || !SameFolderState(it->second.listing, info))
+            return false;
         it->second.lastUse = ++clock_;
-        return it->second.listing;
+        Answer(folder, it->second.listing, name, found);
+        return true;
     }
-    void Remember(const std::string& folder, std::shared_ptr<const Listing> listing) {
+    void Remember(const std::string& folder, Listing listing) {
         std::lock_guard lock(mutex_);
         if (listings_.size() >= kCapacity && listings_.count(folder) == 0) {
             auto oldest = listings_.begin();
@@ -87,11 +97,33 @@ class ListingCache {
         }
         listings_.insert_or_assign(folder, Slot{std::move(listing), ++clock_});
     }
+    // `name` left the folder, which was in the state `before` just until then and is in the
+    // state `after` now: a listing current before stays current without it.
+    void Removed(const std::string& folder, std::string_view name, const struct stat& before,
+                 const struct stat& after) {
+        std::lock_guard lock(mutex_);
+        auto it = listings_.find(folder);
+        if (it == listings_.end())
+            return;
+        Listing& listing = it->second.listing;
+        if (!SameFolderState(listing, before)) {
+            listings_.erase(it);
+            return;
+        }
+        if (auto variants = listing.byLoweredName.find(Lowered(name));
+            variants != listing.byLoweredName.end()) {
+            std::erase_if(variants->second,
+                          [name](const Listing::Name& variant) { return variant.name == name; });
+            if (variants->second.empty())
+                listing.byLoweredName.erase(variants);
+        }
+        listing.modified = after.st_mtim;
+    }
 
   private:
     static constexpr std::size_t kCapacity = 64;
     struct Slot {
-        std::shared_ptr<const Listing> listing;
+        Listing listing;
         unsigned long long lastUse = 0;
     };
     std::mutex mutex_;
@@ -146,10 +178,8 @@ APIRET dos::LookUpName(const std::string& folder, std::string_view name, FolderN
     if (stat(folder.c_str(), &folderInfo) != 0) {
         return errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno);
     }
-    if (const auto listing = Cache().Find(folder, folderInfo)) {
-        Answer(folder, *listing, name, found);
+    if (Cache().AnswerIfCurrent(folder, folderInfo, name, found))
         return NO_ERROR;
-    }
     // Not remembered: the exact name is one lstat away; only a miss reads the folder.
     struct stat info;
     if (lstat(HostJoin(folder, name).c_str(), &info) == 0) {
@@ -158,13 +188,24 @@ APIRET dos::LookUpName(const std::string& folder, std::string_view name, FolderN
     }
     if (errno != ENOENT)
         return ErrorFromErrno(errno);
-    const auto listing = ReadListing(folder, folderInfo);
+    std::optional<Listing> listing = ReadListing(folder, folderInfo);
     if (!listing) {
         found = {std::string(name), false, false};
         return NO_ERROR;
     }
-    if (CanBeRemembered(folderInfo.st_mtim, now))
-        Cache().Remember(folder, listing);
     Answer(folder, *listing, name, found);
+    if (CanBeRemembered(folderInfo.st_mtim, now))
+        Cache().Remember(folder, std::move(*listing));
     return NO_ERROR;
+}
+
+int dos::RemoveFromFolder(const std::string& hostPath, const std::function<int()>& remove) {
+    const std::string folder(HostParent(hostPath));
+    struct stat before;
+    const bool known = stat(folder.c_str(), &before) == 0;
+    const int result = remove();
+    struct stat after;
+    if (result == 0 && known && stat(folder.c_str(), &after) == 0)
+        Cache().Removed(folder, HostBaseName(hostPath), before, after);
+    return result;
 }

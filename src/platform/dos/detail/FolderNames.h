@@ -1,6 +1,7 @@
 // The lookup of one path component in a host folder.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,10 @@ struct FolderName {
 // modification time proves them current: the walker looks up lower-case paths, and without this
 // every folder on the way would be read again for each folder below it.
 APIRET LookUpName(const std::string& folder, std::string_view name, FolderName& found);
+
+// Runs `remove`, which takes the entry at `hostPath` out of its folder (an unlink, rmdir or
+// rename) and returns 0 or -1 as they do, and keeps the folder's remembered listing current:
+// deleting the files of a folder one by one would otherwise read the whole folder for each.
+int RemoveFromFolder(const std::string& hostPath, const std::function<int()>& remove);
 
 }  // namespace dos
