@@ -18,6 +18,7 @@ namespace {
 constexpr int kMargin = 4;
 constexpr int kBackPages = 6;  // room for the edges of the pages behind
 constexpr int kTabGap = 2;
+constexpr int kStatusGap = 8;
 constexpr int kBackTabShade = 115;  // tabs behind the top page are this much darker (percent)
 
 struct Page {
@@ -111,8 +112,9 @@ class NotebookWidget : public QWidget {
         const int strip = PageInsets().yBottom - kMargin - kBackPages;
         const int stripTop = height() - page.yBottom;
         const int buttons = 2 * pageButton.width() + kTabGap;
-        status_->setGeometry(page.xLeft, stripTop, std::max(0, page.xRight - page.xLeft - buttons),
-                             strip);
+        // A right-aligned status text keeps a gap to the page-turn buttons beside it.
+        status_->setGeometry(page.xLeft, stripTop,
+                             std::max(0, page.xRight - page.xLeft - buttons - kStatusGap), strip);
         previous_->setGeometry(page.xRight - buttons, stripTop, pageButton.width(),
                                pageButton.height());
         next_->setGeometry(page.xRight - pageButton.width(), stripTop, pageButton.width(),
