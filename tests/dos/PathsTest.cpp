@@ -166,9 +166,11 @@ TEST_F(Paths, ARememberedListingGivesWayToTheFoldersNewState) {
 }
 
 // Deleting the files of an old folder one by one keeps its remembered listing: the folder
-// changed, but only by what the delete took out.
+// changed, but only by what the delete took out. A name it holds is taken once the host confirms
+// it; any other makes the folder be read, since another change in the same timestamp tick would
+// not show in the folder's time.
 TEST_F(Paths, AListingStaysRememberedThroughTheDeletesOfThisProgram) {
-    for (const char* name : {"C:\\Old\\A.TXT", "C:\\Old\\B.TXT", "C:\\Old\\C.TXT"})
+    for (const char* name : {"C:\\Old\\A.TXT", "C:\\Old\\B.txt", "C:\\Old\\C.TXT"})
         machine.WriteHostFile(name, "");
     machine.Mkdir("C:\\Old\\SUB");
     const std::string folder = machine.HostPath("C:\\Old");
@@ -184,17 +186,16 @@ TEST_F(Paths, AListingStaysRememberedThroughTheDeletesOfThisProgram) {
     ASSERT_EQ(DosDeleteDir("c:\\old\\sub"), NO_ERROR);
     EXPECT_EQ(resolved("c:\\old\\a.txt"), "a.txt");  // gone: the name as given
     EXPECT_EQ(resolved("c:\\old\\sub\\x"), "error 3");
-    // Behind the program's back, with the folder's time kept: a name answered from the listing
-    // shows that the folder was not read again.
+    // Changes behind the program's back within the same tick: the folder's time is kept.
     const auto kept = fs::last_write_time(folder);
-    fs::rename(folder + "/B.TXT", folder + "/B2.TXT");
+    machine.WriteHostFile("C:\\Old\\B.TXT", "");  // read anew, this would be the smaller match
+    machine.WriteHostFile("C:\\Old\\D.TXT", "");
     fs::last_write_time(folder, kept);
-    EXPECT_EQ(resolved("c:\\old\\b.txt"), "B.TXT");
-
-    // A change of another program makes the listing go: it is read anew.
-    fs::remove(folder + "/C.TXT");
-    EXPECT_EQ(resolved("c:\\old\\b.txt"), "b.txt");
-    EXPECT_EQ(resolved("c:\\old\\b2.txt"), "B2.TXT");
+    EXPECT_EQ(resolved("c:\\old\\b.txt"), "B.txt");  // from the listing, which was not read again
+    EXPECT_EQ(resolved("c:\\old\\d.txt"), "D.TXT");  // not in the listing: the folder is read
+    fs::remove(folder + "/B.txt");
+    fs::last_write_time(folder, kept);
+    EXPECT_EQ(resolved("c:\\old\\b.txt"), "B.TXT");  // the host no longer confirms it
 }
 
 TEST_F(Paths, LongPathsAreNeverCut) {

@@ -69,21 +69,31 @@ std::optional<Listing> ReadListing(const std::string& folder, const struct stat&
 void Answer(const std::string& folder, const Listing& listing, std::string_view name,
             FolderName& found);
 
+// How far an answer of the cache goes.
+enum class Cached {
+    None,
+    Sure,
+    // From a listing kept through this program's own removals: the folder changed a moment ago,
+    // and another change within the same timestamp tick would not show. A name it holds is
+    // taken once the host confirms it; for any other the folder is read.
+    ToConfirm,
+};
+
 // The listings of the folders looked into last. A depth-first walk only comes back to the
 // folders above it, so a few dozen are plenty. Listings are answered from and changed under the
 // cache's lock only.
 class ListingCache {
   public:
     // Answers from the listing of `folder` when it is remembered and still current.
-    bool AnswerIfCurrent(const std::string& folder, const struct stat& info, std::string_view name,
-                         FolderName& found) {
+    Cached AnswerIfCurrent(const std::string& folder, const struct stat& info,
+                           std::string_view name, FolderName& found) {
         std::lock_guard lock(mutex_);
         auto it = listings_.find(folder);
         if (it == listings_.end() || !SameFolderState(it->second.listing, info))
-            return false;
+            return Cached::None;
         it->second.lastUse = ++clock_;
         Answer(folder, it->second.listing, name, found);
-        return true;
+        return it->second.changedHere ? Cached::ToConfirm : Cached::Sure;
     }
     void Remember(const std::string& folder, Listing listing) {
         std::lock_guard lock(mutex_);
@@ -95,7 +105,7 @@ class ListingCache {
             }
             listings_.erase(oldest);
         }
-        listings_.insert_or_assign(folder, Slot{std::move(listing), ++clock_});
+        listings_.insert_or_assign(folder, Slot{std::move(listing), ++clock_, false});
     }
     // `name` left the folder, which was in the state `before` just until then and is in the
     // state `after` now: a listing current before stays current without it.
@@ -118,6 +128,7 @@ class ListingCache {
                 listing.byLoweredName.erase(variants);
         }
         listing.modified = after.st_mtim;
+        it->second.changedHere = true;
     }
 
   private:
@@ -125,6 +136,7 @@ class ListingCache {
     struct Slot {
         Listing listing;
         unsigned long long lastUse = 0;
+        bool changedHere = false;  // kept through a removal of this program
     };
     std::mutex mutex_;
     std::unordered_map<std::string, Slot> listings_;
@@ -178,7 +190,8 @@ APIRET dos::LookUpName(const std::string& folder, std::string_view name, FolderN
     if (stat(folder.c_str(), &folderInfo) != 0) {
         return errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno);
     }
-    if (Cache().AnswerIfCurrent(folder, folderInfo, name, found))
+    const Cached cached = Cache().AnswerIfCurrent(folder, folderInfo, name, found);
+    if (cached == Cached::Sure)
         return NO_ERROR;
     // Not remembered: the exact name is one lstat away; only a miss reads the folder.
     struct stat info;
@@ -188,6 +201,11 @@ APIRET dos::LookUpName(const std::string& folder, std::string_view name, FolderN
     }
     if (errno != ENOENT)
         return ErrorFromErrno(errno);
+    if (cached == Cached::ToConfirm && found.exists &&
+        lstat(HostJoin(folder, found.name).c_str(), &info) == 0) {
+        found.isFolder = S_ISDIR(info.st_mode);
+        return NO_ERROR;
+    }
     std::optional<Listing> listing = ReadListing(folder, folderInfo);
     if (!listing) {
         found = {std::string(name), false, false};
