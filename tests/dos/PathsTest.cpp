@@ -198,6 +198,29 @@ TEST_F(Paths, AListingStaysRememberedThroughTheDeletesOfThisProgram) {
     EXPECT_EQ(resolved("c:\\old\\b.txt"), "B.TXT");  // the host no longer confirms it
 }
 
+// A folder changed a moment before it is read (an installation that just ended) is not read
+// again for each name it holds, which the host confirms, and read again for any other.
+TEST_F(Paths, AListingOfAFreshlyChangedFolderAnswersWhatTheHostConfirms) {
+    machine.WriteHostFile("C:\\New\\B.txt", "");
+    const std::string folder = machine.HostPath("C:\\New");
+    const auto resolved = [](const char* os2Path) {
+        std::string host;
+        const APIRET rc = ResolvePath(os2Path, host);
+        return rc == NO_ERROR ? fs::path(host).filename().string() : "error " + std::to_string(rc);
+    };
+    ASSERT_EQ(resolved("c:\\new\\b.txt"), "B.txt");
+
+    const auto kept = fs::last_write_time(folder);
+    machine.WriteHostFile("C:\\New\\B.TXT", "");  // read anew, this would be the smaller match
+    machine.WriteHostFile("C:\\New\\D.TXT", "");
+    fs::last_write_time(folder, kept);
+    EXPECT_EQ(resolved("c:\\new\\b.txt"), "B.txt");  // from the listing
+    EXPECT_EQ(resolved("c:\\new\\d.txt"), "D.TXT");  // not in it: the folder is read
+    fs::remove(folder + "/B.txt");
+    fs::last_write_time(folder, kept);
+    EXPECT_EQ(resolved("c:\\new\\b.txt"), "B.TXT");  // the host no longer confirms it
+}
+
 TEST_F(Paths, LongPathsAreNeverCut) {
     std::string os2Path = "C:";
     for (int i = 0; i < 40; ++i)

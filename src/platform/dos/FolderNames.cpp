@@ -73,9 +73,10 @@ void Answer(const std::string& folder, const Listing& listing, std::string_view 
 enum class Cached {
     None,
     Sure,
-    // From a listing kept through this program's own removals: the folder changed a moment ago,
-    // and another change within the same timestamp tick would not show. A name it holds is
-    // taken once the host confirms it; for any other the folder is read.
+    // From a listing of a folder changed a moment before it was read, or kept through this
+    // program's own removals: another change within the same timestamp tick would not show in
+    // the folder's time. A name it holds is taken once the host confirms it; for any other the
+    // folder is read.
     ToConfirm,
 };
 
@@ -93,9 +94,9 @@ class ListingCache {
             return Cached::None;
         it->second.lastUse = ++clock_;
         Answer(folder, it->second.listing, name, found);
-        return it->second.changedHere ? Cached::ToConfirm : Cached::Sure;
+        return it->second.toConfirm ? Cached::ToConfirm : Cached::Sure;
     }
-    void Remember(const std::string& folder, Listing listing) {
+    void Remember(const std::string& folder, Listing listing, bool toConfirm) {
         std::lock_guard lock(mutex_);
         if (listings_.size() >= kCapacity && listings_.count(folder) == 0) {
             auto oldest = listings_.begin();
@@ -105,7 +106,7 @@ class ListingCache {
             }
             listings_.erase(oldest);
         }
-        listings_.insert_or_assign(folder, Slot{std::move(listing), ++clock_, false});
+        listings_.insert_or_assign(folder, Slot{std::move(listing), ++clock_, toConfirm});
     }
     // `name` left the folder, which was in the state `before` just until then and is in the
     // state `after` now: a listing current before stays current without it.
@@ -128,7 +129,7 @@ class ListingCache {
                 listing.byLoweredName.erase(variants);
         }
         listing.modified = after.st_mtim;
-        it->second.changedHere = true;
+        it->second.toConfirm = true;
     }
 
   private:
@@ -136,7 +137,7 @@ class ListingCache {
     struct Slot {
         Listing listing;
         unsigned long long lastUse = 0;
-        bool changedHere = false;  // kept through a removal of this program
+        bool toConfirm = false;  // answers Cached::ToConfirm
     };
     std::mutex mutex_;
     std::unordered_map<std::string, Slot> listings_;
@@ -148,10 +149,10 @@ ListingCache& Cache() {
     return cache;
 }
 
-// A listing is trusted later only when its folder was last changed well before it was read: a
-// change within the same timestamp tick (up to 2 s on FAT-like file systems) could otherwise
-// leave the modification time as it was.
-bool CanBeRemembered(const timespec& modified, const timespec& readAt) {
+// A listing is trusted without confirming only when its folder was last changed well before it
+// was read: a change within the same timestamp tick (up to 2 s on FAT-like file systems) could
+// otherwise leave the modification time as it was.
+bool IsSureLater(const timespec& modified, const timespec& readAt) {
     constexpr time_t kTimestampSlack = 3;
     return modified.tv_sec + kTimestampSlack < readAt.tv_sec;
 }
@@ -212,8 +213,7 @@ APIRET dos::LookUpName(const std::string& folder, std::string_view name, FolderN
         return NO_ERROR;
     }
     Answer(folder, *listing, name, found);
-    if (CanBeRemembered(folderInfo.st_mtim, now))
-        Cache().Remember(folder, std::move(*listing));
+    Cache().Remember(folder, std::move(*listing), !IsSureLater(folderInfo.st_mtim, now));
     return NO_ERROR;
 }
 

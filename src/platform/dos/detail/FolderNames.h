@@ -18,7 +18,8 @@ struct FolderName {
 // Finds `name` in `folder`: the exact name when it exists, else the byte-wise smallest name that
 // equals it ignoring ASCII case. Folder listings are remembered for as long as the folder's
 // modification time proves them current: the walker looks up lower-case paths, and without this
-// every folder on the way would be read again for each folder below it.
+// every folder on the way would be read again for each folder below it. A listing of a folder
+// changed just before answers only with names the host confirms.
 APIRET LookUpName(const std::string& folder, std::string_view name, FolderName& found);
 
 // Runs `remove`, which takes the entry at `hostPath` out of its folder (an unlink, rmdir or
