@@ -15,6 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The host name that an OS/2 path resolves to, or the error.
+std::string ResolvedName(const char* os2Path) {
+    std::string host;
+    const APIRET rc = ResolvePath(os2Path, host);
+    return rc == NO_ERROR ? fs::path(host).filename().string() : "error " + std::to_string(rc);
+}
+
 class Paths : public ::testing::Test {
   protected:
     Paths() {
@@ -142,27 +149,22 @@ TEST_F(Paths, ARememberedListingGivesWayToTheFoldersNewState) {
         fs::last_write_time(machine.HostPath("C:\\Old"),
                             fs::file_time_type::clock::now() - std::chrono::hours(hours++));
     };
-    auto resolved = [](const char* os2Path) {
-        std::string host;
-        const APIRET rc = ResolvePath(os2Path, host);
-        return rc == NO_ERROR ? fs::path(host).filename().string() : "error " + std::to_string(rc);
-    };
     age();
-    EXPECT_EQ(resolved("C:\\OLD\\name.txt"), "Name.txt");
-    EXPECT_EQ(resolved("C:\\Old\\sub\\x"), "x");
+    EXPECT_EQ(ResolvedName("C:\\OLD\\name.txt"), "Name.txt");
+    EXPECT_EQ(ResolvedName("C:\\Old\\sub\\x"), "x");
 
     machine.WriteHostFile("C:\\Old\\NAME.TXT", "");
     fs::remove(machine.HostPath("C:\\Old\\Sub"));
     machine.WriteHostFile("C:\\Old\\Sub", "");
     age();
-    EXPECT_EQ(resolved("C:\\OLD\\name.txt"), "NAME.TXT");  // now the smallest
-    EXPECT_EQ(resolved("C:\\OLD\\Name.txt"), "Name.txt");  // the exact name still wins
-    EXPECT_EQ(resolved("C:\\Old\\sub\\x"), "error 3");     // no longer a folder
+    EXPECT_EQ(ResolvedName("C:\\OLD\\name.txt"), "NAME.TXT");  // now the smallest
+    EXPECT_EQ(ResolvedName("C:\\OLD\\Name.txt"), "Name.txt");  // the exact name still wins
+    EXPECT_EQ(ResolvedName("C:\\Old\\sub\\x"), "error 3");     // no longer a folder
 
     fs::remove(machine.HostPath("C:\\Old\\NAME.TXT"));
     fs::remove(machine.HostPath("C:\\Old\\Name.txt"));
     age();
-    EXPECT_EQ(resolved("C:\\OLD\\NAME.txt"), "NAME.txt");  // gone: the name as given
+    EXPECT_EQ(ResolvedName("C:\\OLD\\NAME.txt"), "NAME.txt");  // gone: the name as given
 }
 
 // Deleting the files of an old folder one by one keeps its remembered listing: the folder
@@ -175,27 +177,23 @@ TEST_F(Paths, AListingStaysRememberedThroughTheDeletesOfThisProgram) {
     machine.Mkdir("C:\\Old\\SUB");
     const std::string folder = machine.HostPath("C:\\Old");
     fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::hours(1));
-    const auto resolved = [](const char* os2Path) {
-        std::string host;
-        const APIRET rc = ResolvePath(os2Path, host);
-        return rc == NO_ERROR ? fs::path(host).filename().string() : "error " + std::to_string(rc);
-    };
-    ASSERT_EQ(resolved("c:\\old\\a.txt"), "A.TXT");  // read and remembered
+    ASSERT_EQ(ResolvedName("c:\\old\\a.txt"), "A.TXT");  // read and remembered
 
     ASSERT_EQ(DosDelete("c:\\old\\a.txt"), NO_ERROR);
     ASSERT_EQ(DosDeleteDir("c:\\old\\sub"), NO_ERROR);
-    EXPECT_EQ(resolved("c:\\old\\a.txt"), "a.txt");  // gone: the name as given
-    EXPECT_EQ(resolved("c:\\old\\sub\\x"), "error 3");
+    EXPECT_EQ(ResolvedName("c:\\old\\a.txt"), "a.txt");  // gone: the name as given
+    EXPECT_EQ(ResolvedName("c:\\old\\sub\\x"), "error 3");
     // Changes behind the program's back within the same tick: the folder's time is kept.
     const auto kept = fs::last_write_time(folder);
     machine.WriteHostFile("C:\\Old\\B.TXT", "");  // read anew, this would be the smaller match
     machine.WriteHostFile("C:\\Old\\D.TXT", "");
     fs::last_write_time(folder, kept);
-    EXPECT_EQ(resolved("c:\\old\\b.txt"), "B.txt");  // from the listing, which was not read again
-    EXPECT_EQ(resolved("c:\\old\\d.txt"), "D.TXT");  // not in the listing: the folder is read
+    EXPECT_EQ(ResolvedName("c:\\old\\b.txt"),
+              "B.txt");  // from the listing, which was not read again
+    EXPECT_EQ(ResolvedName("c:\\old\\d.txt"), "D.TXT");  // not in the listing: the folder is read
     fs::remove(folder + "/B.txt");
     fs::last_write_time(folder, kept);
-    EXPECT_EQ(resolved("c:\\old\\b.txt"), "B.TXT");  // the host no longer confirms it
+    EXPECT_EQ(ResolvedName("c:\\old\\b.txt"), "B.TXT");  // the host no longer confirms it
 }
 
 // A folder changed a moment before it is read (an installation that just ended) is not read
@@ -203,22 +201,17 @@ TEST_F(Paths, AListingStaysRememberedThroughTheDeletesOfThisProgram) {
 TEST_F(Paths, AListingOfAFreshlyChangedFolderAnswersWhatTheHostConfirms) {
     machine.WriteHostFile("C:\\New\\B.txt", "");
     const std::string folder = machine.HostPath("C:\\New");
-    const auto resolved = [](const char* os2Path) {
-        std::string host;
-        const APIRET rc = ResolvePath(os2Path, host);
-        return rc == NO_ERROR ? fs::path(host).filename().string() : "error " + std::to_string(rc);
-    };
-    ASSERT_EQ(resolved("c:\\new\\b.txt"), "B.txt");
+    ASSERT_EQ(ResolvedName("c:\\new\\b.txt"), "B.txt");
 
     const auto kept = fs::last_write_time(folder);
     machine.WriteHostFile("C:\\New\\B.TXT", "");  // read anew, this would be the smaller match
     machine.WriteHostFile("C:\\New\\D.TXT", "");
     fs::last_write_time(folder, kept);
-    EXPECT_EQ(resolved("c:\\new\\b.txt"), "B.txt");  // from the listing
-    EXPECT_EQ(resolved("c:\\new\\d.txt"), "D.TXT");  // not in it: the folder is read
+    EXPECT_EQ(ResolvedName("c:\\new\\b.txt"), "B.txt");  // from the listing
+    EXPECT_EQ(ResolvedName("c:\\new\\d.txt"), "D.TXT");  // not in it: the folder is read
     fs::remove(folder + "/B.txt");
     fs::last_write_time(folder, kept);
-    EXPECT_EQ(resolved("c:\\new\\b.txt"), "B.TXT");  // the host no longer confirms it
+    EXPECT_EQ(ResolvedName("c:\\new\\b.txt"), "B.TXT");  // the host no longer confirms it
 }
 
 TEST_F(Paths, LongPathsAreNeverCut) {
