@@ -1,8 +1,7 @@
 #include "backup/ApplicationCopy.h"
 
-#include <vector>
-
 #include "profiles/NameList.h"
+#include "profiles/ProfileTransfer.h"
 
 bool HasApplication(HINI profile, const std::string& application) {
     ULONG size = 0;
@@ -15,19 +14,8 @@ bool CopyApplication(HINI source, HINI target, const std::string& application) {
         return false;
     }
     for (const std::string& key : keys.names) {
-        ULONG size = 0;
-        if (!PrfQueryProfileSize(source, application.c_str(), key.c_str(), &size)) {
-            return false;
-        }
-        std::vector<char> value(size);
-        ULONG read = size;
-        // A query into no room still has to succeed: an empty value is a value.
-        char none = 0;
-        if (!PrfQueryProfileData(source, application.c_str(), key.c_str(),
-                                 size != 0 ? value.data() : &none, &read) ||
-            read != size ||
-            !PrfWriteProfileData(target, application.c_str(), key.c_str(),
-                                 size != 0 ? value.data() : &none, size)) {
+        const ValueCopy copied = CopyValue(source, target, application, key, true);
+        if (copied != ValueCopy::Copied && copied != ValueCopy::Absent) {
             return false;
         }
     }

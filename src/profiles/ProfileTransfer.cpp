@@ -14,16 +14,16 @@ void ShowProfileMessage(std::string_view text) {
 
 namespace {
 
-enum class ValueStatus { Read, Absent, SizeFailed, ReadFailed };
+enum class ValueStatus { Read, Empty, Absent, SizeFailed, ReadFailed };
 
 struct ValueRead {
     ValueStatus status = ValueStatus::Absent;
     std::vector<std::byte> bytes;
 };
 
-// Reads one value whole. The source is live and may change meanwhile, so the buffer is one byte
-// larger than the size asked: a value that grew since is noticed and read again rather than
-// copied cut, and a key deleted since counts as absent rather than as a failure.
+// Reads one value whole. The buffer is one byte larger than the size asked: a value that grew
+// since is noticed and read again rather than copied cut, and a key deleted since counts as
+// absent rather than as a failure.
 ValueRead ReadValue(HINI source, const char* application, const char* key) {
     ULONG size = 0;
     if (!PrfQueryProfileSize(source, application, key, &size)) {
@@ -39,38 +39,61 @@ ValueRead ReadValue(HINI source, const char* application, const char* key) {
         }
         if (count <= size) {
             bytes.resize(count);
-            return {count == 0 ? ValueStatus::Absent : ValueStatus::Read, std::move(bytes)};
+            return {count == 0 ? ValueStatus::Empty : ValueStatus::Read, std::move(bytes)};
         }
         if (!PrfQueryProfileSize(source, application, key, &size)) {
             return {ValueStatus::SizeFailed, {}};
         }
     }
-    return {ValueStatus::Absent, {}};
+    return {ValueStatus::Empty, {}};
 }
 
 }  // namespace
+
+ValueCopy CopyValue(HINI source, HINI target, const std::string& application,
+                    const std::string& key, bool keepEmpty) {
+    const ValueRead value = ReadValue(source, application.c_str(), key.c_str());
+    switch (value.status) {
+        case ValueStatus::Absent:
+            return ValueCopy::Absent;
+        case ValueStatus::SizeFailed:
+            return ValueCopy::SizeFailed;
+        case ValueStatus::ReadFailed:
+            return ValueCopy::ReadFailed;
+        case ValueStatus::Empty:
+            if (!keepEmpty) {
+                return ValueCopy::Absent;
+            }
+            break;
+        case ValueStatus::Read:
+            break;
+    }
+    // An empty value is written from a buffer too: no buffer would delete the key.
+    const std::byte none{};
+    const void* bytes = value.bytes.empty() ? &none : value.bytes.data();
+    return PrfWriteProfileData(target, application.c_str(), key.c_str(), bytes,
+                               static_cast<ULONG>(value.bytes.size()))
+               ? ValueCopy::Copied
+               : ValueCopy::WriteFailed;
+}
 
 bool CopyApplicationValues(HINI source, HINI target, const std::string& application,
                            const std::vector<std::string>& keys,
                            const ValueCopyMessages& messages) {
     for (const std::string& key : keys) {
-        const ValueRead value = ReadValue(source, application.c_str(), key.c_str());
         std::optional<std::string_view> failure;
-        switch (value.status) {
-            case ValueStatus::Absent:
-                continue;  // an empty value is not copied
-            case ValueStatus::SizeFailed:
+        switch (CopyValue(source, target, application, key, false)) {
+            case ValueCopy::Copied:
+            case ValueCopy::Absent:  // an empty value is not copied
+                break;
+            case ValueCopy::SizeFailed:
                 failure = messages.sizeFailed;
                 break;
-            case ValueStatus::ReadFailed:
+            case ValueCopy::ReadFailed:
                 failure = messages.readFailed;
                 break;
-            case ValueStatus::Read:
-                if (!PrfWriteProfileData(target, application.c_str(), key.c_str(),
-                                         value.bytes.data(),
-                                         static_cast<ULONG>(value.bytes.size()))) {
-                    failure = messages.writeFailed;
-                }
+            case ValueCopy::WriteFailed:
+                failure = messages.writeFailed;
                 break;
         }
         if (failure) {

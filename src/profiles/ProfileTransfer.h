@@ -12,6 +12,15 @@
 // MB_ERROR.
 void ShowProfileMessage(std::string_view text);
 
+// What came of copying one value.
+enum class ValueCopy { Copied, Absent, SizeFailed, ReadFailed, WriteFailed };
+
+// Copies the value of `key` from source to target, byte for byte with its length. The source is
+// live and may change meanwhile: a value that grew is read again, a key deleted since is Absent.
+// An empty value is copied as empty with `keepEmpty`, else it counts as Absent.
+ValueCopy CopyValue(HINI source, HINI target, const std::string& application,
+                    const std::string& key, bool keepEmpty);
+
 // What a failed step of a value copy shows.
 struct ValueCopyMessages {
     std::string_view sizeFailed;
