@@ -36,6 +36,17 @@ std::optional<ChangeRecord> NextRecord(std::string_view data, std::size_t& posit
     return ChangeRecord{kind, path};
 }
 
+std::string_view ChangeLinePrefix(char kind) {
+    switch (kind) {
+        case 'n':
+            return kNewEntryPrefix;
+        case 'c':
+            return kChangedEntryPrefix;
+        default:
+            return kRemovedEntryPrefix;
+    }
+}
+
 }  // namespace
 
 ChangeRecordList ReadChangeRecords(std::string_view data) {
@@ -48,23 +59,6 @@ ChangeRecordList ReadChangeRecords(std::string_view data) {
     return list;
 }
 
-std::string_view ChangeLinePrefix(char kind) {
-    switch (kind) {
-        case 'n':
-            return kNewEntryPrefix;
-        case 'c':
-            return kChangedEntryPrefix;
-        default:
-            return kRemovedEntryPrefix;
-    }
-}
-
-std::vector<std::string> ChangeLines(std::string_view data) {
-    std::vector<std::string> lines;
-    for (const ChangeRecord& record : ReadChangeRecords(data).records) {
-        std::string line(ChangeLinePrefix(record.kind));
-        line += record.path;
-        lines.push_back(std::move(line));
-    }
-    return lines;
+std::string ChangeLine(const ChangeRecord& record) {
+    return std::string(ChangeLinePrefix(record.kind)).append(record.path);
 }

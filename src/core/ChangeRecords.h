@@ -22,8 +22,5 @@ struct ChangeRecordList {
 // would then act on.
 ChangeRecordList ReadChangeRecords(std::string_view data);
 
-// The prefix of the line of a record of this kind.
-std::string_view ChangeLinePrefix(char kind);
-
-// The lines of the records ReadChangeRecords gives: damage ends them quietly.
-std::vector<std::string> ChangeLines(std::string_view data);
+// The line of the file-changes list for one record: its kind's prefix and its path.
+std::string ChangeLine(const ChangeRecord& record);

@@ -35,8 +35,8 @@ void LoadFileChanges() {
     std::string data;
     ReadToEnd(file.get(), data);  // after a read error, what was read before it
     const HWND list = Program().windows.filePage.list;
-    for (const std::string& line : ChangeLines(data)) {
-        AppendListLine(list, line.c_str());
+    for (const ChangeRecord& record : ReadChangeRecords(data).records) {
+        AppendListLine(list, ChangeLine(record).c_str());
     }
 }
 

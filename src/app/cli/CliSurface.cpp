@@ -84,10 +84,17 @@ void CliSurface::FillProfilePage(HAB, std::string_view fileName) {
 bool ReadChangeLines(const std::string& programDirectory, std::vector<std::string>& lines) {
     const std::optional<std::string> data =
         ReadWholeFile(WorkFilePath(programDirectory, kChangesFile));
-    if (!data || !ReadChangeRecords(*data).complete) {
+    if (!data) {
         return false;
     }
-    lines = ChangeLines(*data);
+    const ChangeRecordList changes = ReadChangeRecords(*data);
+    if (!changes.complete) {
+        return false;
+    }
+    lines.clear();
+    for (const ChangeRecord& record : changes.records) {
+        lines.push_back(ChangeLine(record));
+    }
     return true;
 }
 

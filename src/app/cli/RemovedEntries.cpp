@@ -1,7 +1,6 @@
 #include "cli/RemovedEntries.h"
 
 #include "core/ChangeRecords.h"
-#include "core/Notifications.h"
 #include "platform/dos/FileHandle.h"
 
 std::optional<ChangeCounts> PrintRemovedEntries(CliSession& session,
@@ -21,7 +20,7 @@ std::optional<ChangeCounts> PrintRemovedEntries(CliSession& session,
         } else if (record.kind == 'c') {
             ++counts.changed;
         } else {
-            session.PrintLine(std::string(kRemovedEntryPrefix).append(record.path));
+            session.PrintLine(ChangeLine(record));
             ++counts.removed;
         }
     }
