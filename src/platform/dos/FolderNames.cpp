@@ -66,8 +66,30 @@ std::optional<Listing> ReadListing(const std::string& folder, const struct stat&
     return listing;
 }
 
+bool IsFolderEntry(const std::string& folder, const Listing::Name& entry) {
+    if (entry.type != DT_UNKNOWN)
+        return entry.type == DT_DIR;
+    struct stat info;
+    return lstat(HostJoin(folder, entry.name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 void Answer(const std::string& folder, const Listing& listing, std::string_view name,
-            FolderName& found);
+            FolderName& found) {
+    found = {std::string(name), false, false};
+    auto variants = listing.byLoweredName.find(Lowered(name));
+    if (variants == listing.byLoweredName.end())
+        return;
+    const Listing::Name* best = nullptr;
+    for (const Listing::Name& variant : variants->second) {
+        if (variant.name == name) {
+            best = &variant;
+            break;
+        }
+        if (best == nullptr || variant.name < best->name)
+            best = &variant;
+    }
+    found = {best->name, true, IsFolderEntry(folder, *best)};
+}
 
 // How far an answer of the cache goes.
 enum class Cached {
@@ -155,31 +177,6 @@ ListingCache& Cache() {
 bool IsSureLater(const timespec& modified, const timespec& readAt) {
     constexpr time_t kTimestampSlack = 3;
     return modified.tv_sec + kTimestampSlack < readAt.tv_sec;
-}
-
-bool IsFolderEntry(const std::string& folder, const Listing::Name& entry) {
-    if (entry.type != DT_UNKNOWN)
-        return entry.type == DT_DIR;
-    struct stat info;
-    return lstat(HostJoin(folder, entry.name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-void Answer(const std::string& folder, const Listing& listing, std::string_view name,
-            FolderName& found) {
-    found = {std::string(name), false, false};
-    auto variants = listing.byLoweredName.find(Lowered(name));
-    if (variants == listing.byLoweredName.end())
-        return;
-    const Listing::Name* best = nullptr;
-    for (const Listing::Name& variant : variants->second) {
-        if (variant.name == name) {
-            best = &variant;
-            break;
-        }
-        if (best == nullptr || variant.name < best->name)
-            best = &variant;
-    }
-    found = {best->name, true, IsFolderEntry(folder, *best)};
 }
 
 }  // namespace
