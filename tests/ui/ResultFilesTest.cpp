@@ -2,10 +2,10 @@
 // WMU_LOAD_FILE_CHANGES, CONFIG.DIF when the start-up check asks for it.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "ChangeRecordBytes.h"
 #include "UiSession.h"
 #include "core/Notifications.h"
 #include "platform/pm/Controls.h"
@@ -15,24 +15,6 @@
 #include "ui/ResultPages.h"
 
 namespace {
-
-// One DIFFDATA.DAT record: kind, 32-bit length (path + its zero), path, zero.
-std::string Record(char kind, const std::string& path) {
-    const std::uint32_t length = static_cast<std::uint32_t>(path.size() + 1);
-    std::string record(1, kind);
-    for (int i = 0; i < 4; ++i) {
-        record += static_cast<char>((length >> (8 * i)) & 0xFF);
-    }
-    return record + path + '\0';
-}
-
-std::string WithLength(char kind, std::uint32_t length, const std::string& rest) {
-    std::string record(1, kind);
-    for (int i = 0; i < 4; ++i) {
-        record += static_cast<char>((length >> (8 * i)) & 0xFF);
-    }
-    return record + rest;
-}
 
 class ResultFilesTest : public ::testing::Test {
   protected:
@@ -66,31 +48,38 @@ TEST_F(ResultFilesTest, CompleteRecordsBecomeLinesAndDamageEndsTheListQuietly) {
     } cases[] = {
         {"empty file", "", {}},
         {"new and removed entries",
-         Record('n', "c:\\new") + Record('d', "c:\\old") + Record('x', "c:\\other"),
+         ChangeRecordBytes('n', "c:\\new") + ChangeRecordBytes('d', "c:\\old") +
+             ChangeRecordBytes('x', "c:\\other"),
          {"neu : c:\\new", "gelöscht : c:\\old", "gelöscht : c:\\other"}},
-        {"changed entries", Record('c', "c:\\rewritten"), {"geändert : c:\\rewritten"}},
+        {"changed entries", ChangeRecordBytes('c', "c:\\rewritten"), {"geändert : c:\\rewritten"}},
         {"a path longer than 260 bytes is shown whole",
-         Record('n', longPath),
+         ChangeRecordBytes('n', longPath),
          {"neu : " + longPath}},
-        {"first record of length 0", WithLength('n', 0, "") + Record('n', "c:\\a"), {}},
+        {"first record of length 0",
+         ChangeRecordWithLength('n', 0, "") + ChangeRecordBytes('n', "c:\\a"),
+         {}},
         {"last record cut short",
-         Record('n', "c:\\a") + Record('n', "c:\\bcd").substr(0, 8),
+         ChangeRecordBytes('n', "c:\\a") + ChangeRecordBytes('n', "c:\\bcd").substr(0, 8),
          {"neu : c:\\a"}},
-        {"a kind byte alone at the end", Record('n', "c:\\a") + "n", {"neu : c:\\a"}},
+        {"a kind byte alone at the end", ChangeRecordBytes('n', "c:\\a") + "n", {"neu : c:\\a"}},
         {"a length field cut short",
-         Record('d', "c:\\a") + std::string("n\x05\x00", 3),
+         ChangeRecordBytes('d', "c:\\a") + std::string("n\x05\x00", 3),
          {"gelöscht : c:\\a"}},
         {"an absurd length",
-         Record('n', "c:\\a") + WithLength('n', 0x7FFFFFFF, "c:\\b") + Record('n', "c:\\c"),
+         ChangeRecordBytes('n', "c:\\a") + ChangeRecordWithLength('n', 0x7FFFFFFF, "c:\\b") +
+             ChangeRecordBytes('n', "c:\\c"),
          {"neu : c:\\a"}},
-        {"just over the longest path", WithLength('n', 65537, std::string(65537, 'p')), {}},
+        {"just over the longest path",
+         ChangeRecordWithLength('n', 65537, std::string(65537, 'p')),
+         {}},
         // Cut at its zero the path would name c:\programs, which the entry lies in.
         {"a zero inside a path",
-         Record('n', "c:\\a") + Record('n', std::string("c:\\programs\0new.exe", 19)) +
-             Record('n', "c:\\b"),
+         ChangeRecordBytes('n', "c:\\a") +
+             ChangeRecordBytes('n', std::string("c:\\programs\0new.exe", 19)) +
+             ChangeRecordBytes('n', "c:\\b"),
          {"neu : c:\\a"}},
         {"a path without its zero",
-         Record('n', "c:\\a") + WithLength('n', 4, "c:\\b"),
+         ChangeRecordBytes('n', "c:\\a") + ChangeRecordWithLength('n', 4, "c:\\b"),
          {"neu : c:\\a"}},
     };
     for (const auto& entry : cases) {
@@ -104,7 +93,7 @@ TEST_F(ResultFilesTest, CompleteRecordsBecomeLinesAndDamageEndsTheListQuietly) {
 TEST_F(ResultFilesTest, LinesAreAddedToWhatTheListAlreadyHolds) {
     EnsureFilePage();
     AppendListLine(Program().windows.filePage.list, "neu : c:\\earlier");
-    EXPECT_EQ(LoadFileChangesFrom(Record('n', "c:\\later")),
+    EXPECT_EQ(LoadFileChangesFrom(ChangeRecordBytes('n', "c:\\later")),
               (Lines{"neu : c:\\earlier", "neu : c:\\later"}));
 }
 

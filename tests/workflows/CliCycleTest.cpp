@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "ChangeRecordBytes.h"
 #include "CliRun.h"
 #include "CycleMachine.h"
 
@@ -148,10 +149,9 @@ TEST_F(CliCycleTest, ADamagedChangesFileDeletesNothing) {
     Install(machine);
     ASSERT_EQ(Run("find").status, 0);
     const std::string path("c:\\data\0x.exe", 13);
-    std::string record("n\x0e\0\0\0", 5);
-    record += path + '\0';
-    machine.WriteHostFile("C:\\QUORIN\\diffdata.dat",
-                          machine.ReadHostFile("C:\\QUORIN\\diffdata.dat") + record);
+    machine.WriteHostFile(
+        "C:\\QUORIN\\diffdata.dat",
+        machine.ReadHostFile("C:\\QUORIN\\diffdata.dat") + ChangeRecordBytes('n', path));
     const HostTree installedDrive = Drive();
 
     for (const char* arguments : {"delete --yes", "delete --dry-run"}) {
