@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     // Version 11 records carry stamps, as the scan reads them.
-    SnapshotRecordReader reader(file.get(), header->version == kStampedVersion);
+    SnapshotRecordReader reader(file.get(), HasEntryStamps(*header));
     std::optional<std::string> previous;
     while (reader.Next() == SnapshotRecordReader::Result::Record) {
         const std::string& path = reader.path();

@@ -59,11 +59,9 @@ bool CompareWithSnapshot(const ScanJob& job, UnreadFolders& unread) {
     // A snapshot without header carries no drive map: the drives are those the options select
     // now, which took the snapshot unless they changed since. Map 0 would compare the whole
     // snapshot with the boot drive's system directory alone.
-    const ULONG driveMap =
-        HasSnapshotHeader(header->version) ? header->driveMap : job.options.Drivemap;
+    const ULONG driveMap = header->present ? header->driveMap : job.options.Drivemap;
     // The snapshot's own format decides, not the settings: they may have changed since.
-    const EntryStamps stamps =
-        header->version == kStampedVersion ? EntryStamps::Read : EntryStamps::Skip;
+    const EntryStamps stamps = HasEntryStamps(*header) ? EntryStamps::Read : EntryStamps::Skip;
 
     const std::string changesPath = WorkFilePath(job.directory, kChangesFileLowerCase);
     FileHandle changesFile;

@@ -70,8 +70,17 @@ std::optional<SnapshotHeader> ReadSnapshotHeader(HWND owner, HFILE file) {
         read != kSnapshotHeaderSize) {
         return ReportReadError(owner);
     }
+    const ULONG quickMode = Get(bytes, 8, 4);
+    if (quickMode > 1) {
+        // The first record's path: it starts at offset 0.
+        if (DosSetFilePtr(file, 0, FILE_BEGIN, &position) != NO_ERROR) {
+            return ReportReadError(owner);
+        }
+        return header;
+    }
     header.reserved = static_cast<USHORT>(Get(bytes, 2, 2));
     header.driveMap = Get(bytes, 4, 4);
-    header.quickMode = Get(bytes, 8, 4);
+    header.quickMode = quickMode;
+    header.present = true;
     return header;
 }

@@ -11,6 +11,7 @@
 #include "TestTree.h"
 #include "WorkerHarness.h"
 #include "core/Notifications.h"
+#include "filesystem/ChangeScan.h"
 #include "filesystem/DetailText.h"
 #include "filesystem/DirectoryWalk.h"
 #include "filesystem/Snapshot.h"
@@ -91,6 +92,48 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"Version10", 10, 0, std::string("\x0A\0\0\0\x04\0\0\0\0\0\0\0", 12)},
         HeaderCase{"Version10QuickMode", 10, 1, std::string("\x0A\0\0\0\x04\0\0\0\x01\0\0\0", 12)},
         HeaderCase{"Version0HasNoHeader", 0, 0, ""}, HeaderCase{"Version7HasNoHeader", 7, 0, ""}),
+    [](const auto& info) { return info.param.name; });
+
+struct LayoutCase {
+    const char* name;
+    USHORT version;
+    ULONG quickscan;
+    const char* firstEntry;
+    std::string lead;  // the snapshot's first four bytes
+};
+
+class SnapshotLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+// A headerless snapshot whose first path has 9 or 10 characters begins with the same four bytes
+// as a header of version 10 or 11; the scan reads either layout as what it is and finds the one
+// new file.
+TEST_P(SnapshotLayoutTest, IsReadBackByTheScanWhateverItsFirstBytes) {
+    FixtureMachine machine;
+    MakeEntry(machine, GetParam().firstEntry);
+    WorkerHarness harness;
+    // Spelled as the walker spells it, so that the scan leaves the work files out.
+    const ScanJob job =
+        harness.Job("c:\\quorin", kFullScanMask, 4, GetParam().quickscan, GetParam().version);
+    ASSERT_TRUE(harness.Run(SnapshotFileSystem, job, WMU_SAVE_DONE));
+    ASSERT_EQ(machine.ReadHostFile(kSnapshot).substr(0, 4), GetParam().lead);
+    MakeEntry(machine, "C:\\NEW.EXE");
+    harness.notifications.clear();
+    ASSERT_TRUE(harness.Run(ScanForChanges, job, WMU_ANALYSIS_DONE));
+    EXPECT_EQ(machine.ReadHostFile("C:\\QUORIN\\diffdata.dat"), ChangeRecord('n', "c:\\new.exe"));
+    EXPECT_THAT(harness.Boxes(), IsEmpty());
+}
+
+const std::string kVersion10Lead("\x0A\0\0\0", 4);
+const std::string kVersion11Lead("\x0B\0\0\0", 4);
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, SnapshotLayoutTest,
+    ::testing::Values(LayoutCase{"HeaderlessNineCharacterPath", 0, 0, "C:\\AAAAAA", kVersion10Lead},
+                      LayoutCase{"HeaderlessTenCharacterPath", 0, 0, "C:\\AAAAAAA", kVersion11Lead},
+                      LayoutCase{"Version10", 10, 0, "C:\\AAAAAA", kVersion10Lead},
+                      LayoutCase{"Version10QuickMode", 10, 1, "C:\\AAAAAA", kVersion10Lead},
+                      LayoutCase{"Version11", 11, 0, "C:\\AAAAAAA", kVersion11Lead},
+                      LayoutCase{"Version11QuickMode", 11, 1, "C:\\AAAAAAA", kVersion11Lead}),
     [](const auto& info) { return info.param.name; });
 
 struct DriveCase {
