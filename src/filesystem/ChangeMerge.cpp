@@ -43,7 +43,7 @@ bool ChangeMerge::IsNew(const DirEntry& entry) const {
 bool ChangeMerge::CompareDrive(EntryWalk& walk, DetailText& detail) {
     const DirEntry* entry = walk.Next();
     while (entry != nullptr) {
-        if (entry->attributes == FILE_DIRECTORY) {
+        if (IsWalkedFolder(entry->attributes)) {
             detail.Reached(snapshot_.path());
         }
         const bool entryInside = InProgramDirectory(entry->path);
@@ -96,7 +96,7 @@ bool ChangeMerge::ReportNew(const DirEntry& entry) {
         return false;
     }
     // Quick mode walks directories only: a new directory's files come from a listing of its own.
-    if (job_.findAttributes == kQuickScanMask && entry.attributes == FILE_DIRECTORY) {
+    if (job_.findAttributes == kQuickScanMask && IsWalkedFolder(entry.attributes)) {
         EntryWalk files = WalkDirectory(entry.path, kFilesOnlyMask);
         while (const DirEntry* file = files.Next()) {
             if (!InProgramDirectory(file->path) && !AppendNew(file->path)) {

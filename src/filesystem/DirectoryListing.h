@@ -62,10 +62,14 @@ struct DirectoryListing {
     }
 };
 
-// Whether a walk descends into an entry: directories with any other attribute bit stay entries
-// but are not walked into.
+// Whether a walk descends into an entry with these attributes: every folder but a mount point
+// (FILE_SYSTEM), whatever its other bits. A read-only folder left out of the save but walked by a
+// later find would show every old entry inside as new, and invite its deletion.
+inline bool IsWalkedFolder(ULONG attributes) {
+    return (attributes & (FILE_DIRECTORY | FILE_SYSTEM)) == FILE_DIRECTORY;
+}
 inline bool IsWalkedInto(const DirectoryListing::Entry& entry) {
-    return entry.attributes == FILE_DIRECTORY;
+    return IsWalkedFolder(entry.attributes);
 }
 
 // Lists and sorts one directory into `listing`, whose buffers are reused: a walk lists tens of

@@ -1,10 +1,10 @@
 // The directory walker: lists a tree in walk order, the order that both the snapshot and the
 // change scan rely on. The entries of one directory are sorted ascending by their lowered path
-// (unsigned bytes); each directory whose attributes are exactly FILE_DIRECTORY is followed at once
-// by everything below it. Entries come one at a time, so memory grows with the largest directory
-// and the depth of the tree, never with the size of a drive. Helper threads walk the next
-// subtrees below the top levels while the caller consumes one. Running out of memory throws
-// std::bad_alloc; the workers turn it into the fatal error box.
+// (unsigned bytes); each directory but a mount point is followed at once by everything below it.
+// Entries come one at a time, so memory grows with the largest directory and the depth of the tree,
+// never with the size of a drive. Helper threads walk the next subtrees below the top levels while
+// the caller consumes one. Running out of memory throws std::bad_alloc; the workers turn it into
+// the fatal error box.
 #pragma once
 
 #include <memory>

@@ -52,7 +52,7 @@ bool WriteSnapshot(const ScanJob& job, UnreadFolders& unread) {
         ForEachWalkedDrive(job.owner, job.options.Drivemap, job.findAttributes, stamps, boot,
                            unread, [&](EntryWalk& walk, DetailText& detail) {
                                while (const DirEntry* entry = walk.Next()) {
-                                   if (entry->attributes == FILE_DIRECTORY) {
+                                   if (IsWalkedFolder(entry->attributes)) {
                                        detail.Reached(entry->path);
                                    }
                                    if (!append(*entry)) {

@@ -203,6 +203,67 @@ INSTANTIATE_TEST_SUITE_P(
                            "line neu : d:\\tools\\qx2\\new", "line neu : d:\\tools\\u"}}),
     [](const auto& info) { return info.param.name; });
 
+struct ReadOnlyScanCase {
+    const char* name;
+    ULONG mask;
+    std::vector<Change> changes;
+};
+
+class ReadOnlyFolderScanTest : public ::testing::TestWithParam<ReadOnlyScanCase> {};
+
+// An installer makes an old read-only folder writable and adds to it, and installs a folder of
+// its own read-only: the old entries inside are no changes, and the new folder comes with its
+// files (in quick mode from its own file listing).
+TEST_P(ReadOnlyFolderScanTest, ReportsOnlyWhatWasAddedInside) {
+    FixtureMachine machine;
+    const auto setMode = [&machine](const char* folder, unsigned mode) {
+        std::filesystem::permissions(machine.HostPath(folder), std::filesystem::perms(mode));
+    };
+    for (const char* entry :
+         {"C:\\APP\\Old\\a.dll", "C:\\APP\\Old\\Sub\\b.dll", "C:\\APP\\z.txt"}) {
+        MakeEntry(machine, entry);
+    }
+    setMode("C:\\APP\\Old\\Sub", 0555);
+    setMode("C:\\APP\\Old", 0555);
+    WorkerHarness harness;
+    const ULONG quick = GetParam().mask == kQuickScanMask ? 1 : 0;
+    TakeSnapshot(harness, harness.Job(kProgramDirectory, GetParam().mask, 4, quick));
+
+    setMode("C:\\APP\\Old", 0755);
+    for (const char* entry : {"C:\\APP\\Old\\new.dll", "C:\\APP\\Old\\Plugin\\p.dll",
+                              "C:\\APP\\Fresh\\f.txt", "C:\\APP\\Fresh\\Deep\\g.txt"}) {
+        MakeEntry(machine, entry);
+    }
+    setMode("C:\\APP\\Fresh\\Deep", 0555);
+    setMode("C:\\APP\\Fresh", 0555);
+    setMode("C:\\APP\\Old", 0555);
+    ASSERT_TRUE(harness.Run(ScanForChanges, harness.Job(kProgramDirectory, GetParam().mask, 4),
+                            WMU_ANALYSIS_DONE));
+    EXPECT_EQ(machine.ReadHostFile(kChanges), ChangeBytes(GetParam().changes));
+    EXPECT_THAT(harness.Lines(), ElementsAreArray(NewLines(GetParam().changes)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ReadOnlyFolderScanTest,
+                         ::testing::Values(ReadOnlyScanCase{"FullMode",
+                                                            kFullScanMask,
+                                                            {{'n', "c:\\app\\fresh"},
+                                                             {'n', "c:\\app\\fresh\\deep"},
+                                                             {'n', "c:\\app\\fresh\\deep\\g.txt"},
+                                                             {'n', "c:\\app\\fresh\\f.txt"},
+                                                             {'n', "c:\\app\\old\\new.dll"},
+                                                             {'n', "c:\\app\\old\\plugin"},
+                                                             {'n', "c:\\app\\old\\plugin\\p.dll"}}},
+                                           ReadOnlyScanCase{
+                                               "QuickMode",
+                                               kQuickScanMask,
+                                               {{'n', "c:\\app\\fresh"},
+                                                {'n', "c:\\app\\fresh\\f.txt"},
+                                                {'n', "c:\\app\\fresh\\deep"},
+                                                {'n', "c:\\app\\fresh\\deep\\g.txt"},
+                                                {'n', "c:\\app\\old\\plugin"},
+                                                {'n', "c:\\app\\old\\plugin\\p.dll"}}}),
+                         [](const auto& info) { return info.param.name; });
+
 // A settings file without "Version" gives snapshots without header, which carry no drive map: the
 // scan walks the drives that the options select now.
 TEST(ScanTest, ASnapshotWithoutHeaderIsScannedWithTheJobsDriveMap) {

@@ -149,18 +149,18 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"FullScanFindsFilesSystemFilesAndDirectoriesButNothingHidden",
                  kFullScanMask,
                  {"c:\\m\\dir", "c:\\m\\dir\\inner", "c:\\m\\fifo", "c:\\m\\link", "c:\\m\\locked",
-                  "c:\\m\\plain"}},
+                  "c:\\m\\locked\\inner", "c:\\m\\plain"}},
         MaskCase{"QuickScanFindsDirectoriesOnly", kQuickScanMask, {"c:\\m\\dir", "c:\\m\\locked"}},
-        MaskCase{
-            "SystemDirectoryMaskLeavesOutHiddenAndSystemEntries",
-            kSystemDirectoryMask,
-            {"c:\\m\\dir", "c:\\m\\dir\\inner", "c:\\m\\link", "c:\\m\\locked", "c:\\m\\plain"}},
+        MaskCase{"SystemDirectoryMaskLeavesOutHiddenAndSystemEntries",
+                 kSystemDirectoryMask,
+                 {"c:\\m\\dir", "c:\\m\\dir\\inner", "c:\\m\\link", "c:\\m\\locked",
+                  "c:\\m\\locked\\inner", "c:\\m\\plain"}},
         MaskCase{"FilesOnlyMaskFindsOrdinaryFilesOfOneLevel",
                  kFilesOnlyMask,
                  {"c:\\m\\link", "c:\\m\\plain"}}),
     [](const ::testing::TestParamInfo<MaskCase>& info) { return info.param.name; });
 
-TEST_F(WalkTest, ReportsTheAttributesOfTheSearchAndDescendsOnlyIntoPlainDirectories) {
+TEST_F(WalkTest, ReportsTheAttributesOfTheSearchAndDescendsIntoReadOnlyDirectories) {
     Dir("C:\\a\\locked");
     File("C:\\a\\locked\\inner");
     ASSERT_EQ(chmod(Host("C:\\a\\locked").c_str(), 0555), 0);
@@ -172,8 +172,89 @@ TEST_F(WalkTest, ReportsTheAttributesOfTheSearchAndDescendsOnlyIntoPlainDirector
     }
     using Entry = std::pair<std::string, ULONG>;
     EXPECT_THAT(entries, ElementsAre(Entry{"c:\\a\\locked", FILE_DIRECTORY | FILE_READONLY},
+                                     Entry{"c:\\a\\locked\\inner", FILE_NORMAL},
                                      Entry{"c:\\a\\open", FILE_DIRECTORY}));
 }
+
+struct WalkedFolderCase {
+    ULONG attributes;
+    bool walked;
+};
+
+// Every folder is walked into, whatever its read-only, hidden or archived bit, but a mount point
+// (a folder with FILE_SYSTEM): what lies on another file system is no installation's.
+TEST(WalkedFolderTest, EveryFolderButAMountPoint) {
+    const WalkedFolderCase cases[] = {
+        {FILE_DIRECTORY, true},
+        {FILE_DIRECTORY | FILE_READONLY, true},
+        {FILE_DIRECTORY | FILE_HIDDEN, true},
+        {FILE_DIRECTORY | FILE_ARCHIVED, true},
+        {FILE_DIRECTORY | FILE_READONLY | FILE_HIDDEN | FILE_ARCHIVED, true},
+        {FILE_DIRECTORY | FILE_SYSTEM, false},
+        {FILE_DIRECTORY | FILE_SYSTEM | FILE_READONLY, false},
+        {FILE_NORMAL, false},
+        {FILE_READONLY, false},
+        {FILE_SYSTEM, false},
+    };
+    for (const WalkedFolderCase& c : cases) {
+        EXPECT_EQ(IsWalkedFolder(c.attributes), c.walked) << "attributes " << c.attributes;
+    }
+}
+
+struct ReadOnlyCase {
+    const char* name;
+    const char* walked;
+    ULONG mask;
+    std::vector<std::string> expected;
+};
+
+class ReadOnlyFolderWalkTest : public WalkTest,
+                               public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+// Read-only folders, nested, and one named OS2 (which switches quick mode to its files): each is
+// walked with everything below it, in walk order, whether helpers read ahead (from the top) or the
+// walk runs on one thread (below a folder).
+TEST_P(ReadOnlyFolderWalkTest, ListsTheirContentsInWalkOrder) {
+    for (const char* file :
+         {"C:\\ro\\Locked\\File.txt", "C:\\ro\\Locked\\Inner\\deep.txt",
+          "C:\\ro\\Locked\\Inner\\Down\\x", "C:\\ro\\OS2\\CMD.EXE", "C:\\ro\\OS2\\DLL\\PM.DLL"}) {
+        File(file);
+    }
+    for (const char* folder : {"C:\\ro\\Locked\\Inner\\Down", "C:\\ro\\Locked\\Inner",
+                               "C:\\ro\\Locked", "C:\\ro\\OS2\\DLL", "C:\\ro\\OS2"}) {
+        ASSERT_EQ(chmod(Host(folder).c_str(), 0555), 0);
+    }
+    EXPECT_THAT(WalkPaths(GetParam().walked, GetParam().mask),
+                ElementsAreArray(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walks, ReadOnlyFolderWalkTest,
+    ::testing::Values(
+        ReadOnlyCase{"FullScan",
+                     "c:\\ro",
+                     kFullScanMask,
+                     {"c:\\ro\\locked", "c:\\ro\\locked\\file.txt", "c:\\ro\\locked\\inner",
+                      "c:\\ro\\locked\\inner\\deep.txt", "c:\\ro\\locked\\inner\\down",
+                      "c:\\ro\\locked\\inner\\down\\x", "c:\\ro\\os2", "c:\\ro\\os2\\cmd.exe",
+                      "c:\\ro\\os2\\dll", "c:\\ro\\os2\\dll\\pm.dll"}},
+        ReadOnlyCase{"QuickScan",
+                     "c:\\ro",
+                     kQuickScanMask,
+                     {"c:\\ro\\locked", "c:\\ro\\locked\\inner", "c:\\ro\\locked\\inner\\down",
+                      "c:\\ro\\os2", "c:\\ro\\os2\\cmd.exe", "c:\\ro\\os2\\dll",
+                      "c:\\ro\\os2\\dll\\pm.dll"}},
+        ReadOnlyCase{
+            "FullScanBelowAReadOnlyFolder",
+            "c:\\ro\\locked",
+            kFullScanMask,
+            {"c:\\ro\\locked\\file.txt", "c:\\ro\\locked\\inner", "c:\\ro\\locked\\inner\\deep.txt",
+             "c:\\ro\\locked\\inner\\down", "c:\\ro\\locked\\inner\\down\\x"}},
+        ReadOnlyCase{"QuickScanBelowAReadOnlyFolder",
+                     "c:\\ro\\locked",
+                     kQuickScanMask,
+                     {"c:\\ro\\locked\\inner", "c:\\ro\\locked\\inner\\down"}}),
+    [](const ::testing::TestParamInfo<ReadOnlyCase>& info) { return info.param.name; });
 
 TEST_F(WalkTest, AnOs2DirectorySwitchesToMask49ForItselfAndEverythingBelow) {
     for (const char* dir : {"C:\\s\\OS2\\DLL", "C:\\s\\os2x", "C:\\s\\other"}) {
