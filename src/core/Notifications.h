@@ -15,6 +15,10 @@ constexpr ULONG WMU_LOAD_FILE_CHANGES = WM_USER + 3;
 constexpr ULONG WMU_ADD_LINE = WM_USER + 4;  // sent; mp1 low word: list id, mp2: text
 constexpr ULONG WMU_SHOW_FILE_PAGE = WM_USER + 5;
 constexpr ULONG WMU_SHOW_INI_PAGE = WM_USER + 6;
+// Posted by the save's and the find's worker when it has ended, after its done message when
+// there was one: a worker that stopped on an error posts no done message, and the window then
+// enables the actions that the work files allow instead of staying locked.
+constexpr ULONG WMU_WORKER_ENDED = WM_USER + 7;
 
 // The lists that WMU_ADD_LINE appends to.
 constexpr USHORT ID_FILE_LIST = 1007;
@@ -29,6 +33,8 @@ inline constexpr std::string_view kChangedEntryPrefix = "geändert : ";
 // Posts CMD_STATUS_TEXT / CMD_DETAIL_TEXT with a copy of the text.
 void PostStatusText(HWND window, std::string_view text);
 void PostDetailText(HWND window, std::string_view text);
+
+void PostWorkerEnded(HWND window);
 
 // Sends WMU_ADD_LINE and waits until the main thread has put the line into the list.
 void SendAddLine(HWND window, USHORT listId, std::string_view text);

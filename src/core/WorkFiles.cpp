@@ -23,3 +23,12 @@ bool WorkFilePresent(std::string_view path) {
     return file.Open(path, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
                      OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY);
 }
+
+CycleStage ReadCycleStage(std::string_view programDirectory) {
+    if (!WorkFilePresent(WorkFilePath(programDirectory, kSnapshotFileLowerCase))) {
+        return CycleStage::None;
+    }
+    return WorkFilePresent(WorkFilePath(programDirectory, kChangesFileLowerCase))
+               ? CycleStage::Analysed
+               : CycleStage::Saved;
+}

@@ -29,5 +29,10 @@ std::string WorkFilePath(std::string_view programDirectory, std::string_view nam
 // got.
 bool WorkFilePresent(std::string_view path);
 
+// How far the cycle got, told by the two record files alone: DIRDATA.DAT is written by a save,
+// DIFFDATA.DAT by a find, and a completed delete removes both.
+enum class CycleStage { None, Saved, Analysed };
+CycleStage ReadCycleStage(std::string_view programDirectory);
+
 // The live CONFIG.SYS: the boot drive's letter in upper case and ":\CONFIG.SYS".
 std::string BootConfigSysPath();

@@ -1,5 +1,6 @@
 #include "ui/ActionControls.h"
 
+#include "core/WorkFiles.h"
 #include "platform/pm/Menu.h"
 #include "platform/pm/Messages.h"
 #include "platform/pm/Window.h"
@@ -34,6 +35,13 @@ void EnableAction(Action action, BOOL enable) {
     const HWND menu = WinWindowFromID(Program().windows.mainFrame, FID_MENU);
     WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(controls.menuItem, TRUE),
                MPFROM2SHORT(MIA_DISABLED, enable ? 0 : MIA_DISABLED));
+}
+
+void EnableActionsOfWorkFiles() {
+    const CycleStage stage = ReadCycleStage(Program().programDirectory);
+    EnableAction(Action::SaveSystem, TRUE);
+    EnableAction(Action::FindChanges, stage != CycleStage::None);
+    EnableAction(Action::DeleteProgram, stage == CycleStage::Analysed);
 }
 
 void ShowStatusText(HWND statusLine, const char* text) {

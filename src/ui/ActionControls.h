@@ -10,6 +10,10 @@ enum class Action { SaveSystem, FindChanges, DeleteProgram };
 // The push-button first, then the menu item (MM_SETITEMATTR with MIA_DISABLED, submenus searched).
 void EnableAction(Action action, BOOL enable);
 
+// Enables the actions that the work files of the program directory allow, as the start-up check
+// decides: save always, find after a save, delete after a find; the others are disabled.
+void EnableActionsOfWorkFiles();
+
 // A status line shows a new text: drawing off, the text set (copied), drawing on again, so the
 // line is redrawn once with the new text.
 void ShowStatusText(HWND statusLine, const char* text);

@@ -128,6 +128,13 @@ MRESULT ClientWndProc(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {
             EnableAction(Action::FindChanges, TRUE);
             EnableAction(Action::DeleteProgram, TRUE);
             return nullptr;
+        case WMU_WORKER_ENDED:
+            // A worker that reached its done message enabled the save; one that stopped on an
+            // error left every action disabled.
+            if (!WinIsWindowEnabled(windows.saveButton)) {
+                EnableActionsOfWorkFiles();
+            }
+            return nullptr;
         case WMU_LOAD_FILE_CHANGES:
             LoadFileChanges();
             return nullptr;

@@ -63,15 +63,12 @@ void ShowResultsForDeletion(HWND owner) {
 }  // namespace
 
 void CheckStartupState(HWND owner) {
-    const bool saved =
-        WorkFilePresent(WorkFilePath(Program().programDirectory, kSnapshotFileLowerCase));
-    const bool analysed =
-        WorkFilePresent(WorkFilePath(Program().programDirectory, kChangesFileLowerCase));
-    if (!saved) {
+    const CycleStage stage = ReadCycleStage(Program().programDirectory);
+    if (stage == CycleStage::None) {
         Disable(Action::FindChanges, Action::DeleteProgram);
         return;
     }
-    if (!analysed) {
+    if (stage == CycleStage::Saved) {
         const ULONG choice =
             AskUser(owner, kSavedSystemLines,
                     {kFindNewFilesButton, kDiscardButton, MB2D{"Abbruch", MBID_CANCEL, 0}});

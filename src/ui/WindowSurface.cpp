@@ -1,6 +1,7 @@
 #include "ui/WindowSurface.h"
 
 #include "platform/pm/Controls.h"
+#include "platform/pm/MessageBox.h"
 #include "platform/pm/Messages.h"
 #include "ui/ActionControls.h"
 #include "ui/ProfilePage.h"
@@ -8,6 +9,14 @@
 #include "ui/ResultPages.h"
 
 namespace {
+
+constexpr std::string_view kReplacingFoundChanges =
+    "Die letzte Installation wurde analysiert, aber nicht gelöscht.\n"
+    "Wenn Sie das System jetzt neu sichern, gehören das installierte Programm\n"
+    "und seine Änderungen an CONFIG.SYS und OS2.INI danach zum gesicherten System:\n"
+    "Quorin kann sie dann nicht mehr löschen.\n"
+    "\n"
+    "System trotzdem neu sichern ?";
 
 // A list box of a result page, through the messages of the window layer. Indexes are LONGs: a
 // file list can hold more lines than a SHORT counts.
@@ -62,6 +71,11 @@ class MainWindowActions final : public WorkflowSurface {
         EnableAction(Action::DeleteProgram, FALSE);
     }
     void EnableSave() override { EnableAction(Action::SaveSystem, TRUE); }
+    void EnableFromWorkFiles() override { EnableActionsOfWorkFiles(); }
+    bool ConfirmReplacingFoundChanges(HWND owner) override {
+        return WinMessageBox(HWND_DESKTOP, owner, kReplacingFoundChanges, "Quorin Nuvel", 0,
+                             MB_YESNO | MB_WARNING | MB_DEFBUTTON2 | MB_MOVEABLE) == MBID_YES;
+    }
     void ShowStatus(const char* text) override {
         ShowStatusText(Program().windows.statusLine1, text);
     }

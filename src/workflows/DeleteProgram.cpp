@@ -16,6 +16,9 @@
 #include "platform/pm/MessageBox.h"
 #include "platform/pm/Messages.h"
 #include "platform/prf/Profile.h"
+#include "workflows/ActionLock.h"
+#include "workflows/AttributeReset.h"
+#include "workflows/DeleteGuard.h"
 #include "workflows/ForceDelete.h"
 
 namespace {
@@ -24,19 +27,38 @@ namespace {
 constexpr std::string_view kAmbiguousPath =
     "\n(mehrere Einträge, die sich nur in Groß- und Kleinschreibung unterscheiden)";
 
+constexpr std::string_view kNotCompleted =
+    "Programm löschen wurde nicht abgeschlossen: nicht alles Bestätigte konnte gelöscht\n"
+    "werden (siehe die Meldungen davor). Die Arbeitsdateien bleiben erhalten: beheben Sie\n"
+    "die Ursache und wählen Sie \"Programm löschen\" erneut.";
+
 // Only a path of the form "X:\..." is acted on: anything else (a damaged list line) would be
 // taken relative to the current directory.
 bool IsDriveAbsolute(std::string_view path) {
     return path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
 }
 
+bool IsReadOnly(const FILEFINDBUF3& found) {
+    return (found.attrFile & FILE_READONLY) != 0;
+}
+
+// Gives a folder its read-only attribute back, after it could not be removed.
+void MakeReadOnly(const std::string& folder) {
+    FILESTATUS3 status;
+    if (DosQueryPathInfo(folder, FIL_STANDARD, &status) == NO_ERROR) {
+        status.attrFile |= FILE_READONLY;
+        DosSetPathInfo(folder, FIL_STANDARD, &status);
+    }
+}
+
 // The walk over the selected items of the file list: files go at once, directories are only
-// collected, since the entries inside them come after them in the list.
+// collected, since the entries inside them come after them in the list. An item whose entry
+// could not be deleted stays in the list, deselected, so that the next delete finds it again.
 class FileWalk {
   public:
     // With a backup run, what would be deleted is moved into it instead.
-    FileWalk(HWND commandWindow, HWND mainWindow, BackupRun* backup)
-        : commandWindow_(commandWindow), mainWindow_(mainWindow), backup_(backup) {}
+    FileWalk(HWND commandWindow, HWND mainWindow, BackupRun* backup, const DeleteGuard& guard)
+        : commandWindow_(commandWindow), mainWindow_(mainWindow), backup_(backup), guard_(guard) {}
 
     void Run(SelectionList& list) {
         for (LONG index = list.FirstSelected(); index != LIT_NONE; index = list.FirstSelected()) {
@@ -57,24 +79,40 @@ class FileWalk {
 
     // Removes the collected directories, the last confirmed first: a new subdirectory comes
     // after its new parent in the list, so it is empty and gone when the parent's turn comes.
+    // A folder that still holds entries the user kept stays; that is no failure of the delete.
     void RemoveDirectories() {
         for (auto directory = pending_.rbegin(); directory != pending_.rend(); ++directory) {
-            const bool removed = backup_ != nullptr ? backup_->KeepFolder(*directory)
-                                                    : DosDeleteDir(*directory) == NO_ERROR;
+            const bool removed = backup_ != nullptr ? backup_->KeepFolder(directory->path)
+                                                    : DosDeleteDir(directory->path) == NO_ERROR;
             if (!removed) {
+                if (directory->wasReadOnly) {
+                    MakeReadOnly(directory->path);
+                }
                 ShowFileMessage(FileMessageFamily::MainWindow, mainWindow_, IDS_CANNOT_DELETE,
-                                *directory);
+                                directory->path);
             }
         }
         pending_.clear();
     }
 
+    // Whether every confirmed file went (or was kept).
+    bool Completed() const { return !failed_; }
+
   private:
+    struct PendingFolder {
+        std::string path;
+        bool wasReadOnly = false;
+    };
+
+    void Refuse(SelectionList& list, LONG index, const std::string& path, std::string_view reason) {
+        list.Deselect(index);
+        ShowFileMessage(FileMessageFamily::MainWindow, mainWindow_, IDS_CANNOT_DELETE,
+                        path + std::string(reason));
+    }
+
     void Act(SelectionList& list, LONG index, const std::string& path) {
         if (variants_.IsAmbiguous(path)) {
-            list.Deselect(index);
-            ShowFileMessage(FileMessageFamily::MainWindow, mainWindow_, IDS_CANNOT_DELETE,
-                            path + std::string(kAmbiguousPath));
+            Refuse(list, index, path, kAmbiguousPath);
             return;
         }
         // The name is looked up as it stands: '*' and '?' are bytes of a Linux name here.
@@ -84,14 +122,30 @@ class FileWalk {
             ShowFileMessage(FileMessageFamily::MainWindow, mainWindow_, IDS_CANNOT_FIND, path);
             return;
         }
-        // Exactly a plain directory, as the walker descends only into such: anything else is
-        // deleted as a file, a symbolic link as the link itself.
-        if (found.attrFile == FILE_DIRECTORY) {
-            pending_.push_back(path);
-        } else if (backup_ == nullptr) {
-            ForceDeleteFile(mainWindow_, path);
-        } else if (!backup_->KeepFile(path)) {
-            ShowFileMessage(FileMessageFamily::MainWindow, mainWindow_, IDS_CANNOT_DELETE, path);
+        if (const std::string_view reason = guard_.Refusal(path); !reason.empty()) {
+            Refuse(list, index, path, reason);
+            return;
+        }
+        // Every folder is a folder, also a read-only one: it loses that attribute now, so that
+        // the entries inside it can go before it does.
+        if ((found.attrFile & FILE_DIRECTORY) != 0) {
+            if (IsReadOnly(found)) {
+                ResetFileAttributes(path, path.size());
+            }
+            pending_.push_back({path, IsReadOnly(found)});
+            list.Remove(index);
+            return;
+        }
+        const bool gone =
+            backup_ != nullptr ? backup_->KeepFile(path) : ForceDeleteFile(mainWindow_, path) != 0;
+        if (!gone) {
+            if (backup_ != nullptr) {
+                ShowFileMessage(FileMessageFamily::MainWindow, mainWindow_, IDS_CANNOT_DELETE,
+                                path);
+            }
+            failed_ = true;
+            list.Deselect(index);
+            return;
         }
         list.Remove(index);
     }
@@ -99,14 +153,24 @@ class FileWalk {
     HWND commandWindow_;
     HWND mainWindow_;
     BackupRun* backup_;
+    const DeleteGuard& guard_;
     CaseVariantCheck variants_;
-    std::vector<std::string> pending_;
+    std::vector<PendingFolder> pending_;
+    bool failed_ = false;
 };
 
-// Removes the selected applications from the user profile; the system profile is never changed.
-void RemoveApplications(SelectionList& list, HWND mainWindow, BackupRun* backup) {
+// Removes the selected applications from the user profile, each confirmed on its own as every
+// file is; the system profile is never changed. False when one could not be removed.
+bool RemoveApplications(SelectionList& list, HWND commandWindow, HWND mainWindow,
+                        BackupRun* backup) {
+    bool completed = true;
     for (LONG index = list.FirstSelected(); index != LIT_NONE; index = list.FirstSelected()) {
         const std::string application = list.ItemText(index);
+        if (WinMessageBox(HWND_DESKTOP, commandWindow, application, "Lösche Anwendung :", 0,
+                          MB_OKCANCEL | MB_MOVEABLE) != MBID_OK) {
+            list.Deselect(index);
+            continue;
+        }
         const bool removed =
             backup != nullptr
                 ? backup->KeepApplication(application)
@@ -114,53 +178,42 @@ void RemoveApplications(SelectionList& list, HWND mainWindow, BackupRun* backup)
         if (!removed) {
             ShowFileMessage(FileMessageFamily::MainWindow, mainWindow, IDS_CANNOT_DELETE,
                             application);
+            completed = false;
+            list.Deselect(index);
+            continue;
         }
         list.Remove(index);
     }
+    return completed;
 }
 
-// CONFIG.SAV over the live CONFIG.SYS, replaced as a whole or not at all; true when it was. With
-// a backup run, a CONFIG.SYS that cannot be kept is not replaced.
-bool RestoreConfigSys(const std::string& programDirectory, BackupRun* backup) {
+enum class ConfigRestore { Restored, NothingSaved, Failed };
+
+// CONFIG.SAV over the live CONFIG.SYS, replaced as a whole or not at all. With a backup run, a
+// CONFIG.SYS that cannot be kept is not replaced. Without a CONFIG.SAV there is nothing to lose
+// by going on, and nothing a second attempt could do better.
+ConfigRestore RestoreConfigSys(const std::string& programDirectory, BackupRun* backup) {
     const std::string saved = WorkFilePath(programDirectory, kConfigBackupFile);
-    const bool replaced = backup != nullptr
-                              ? backup->ReplaceConfigSys(saved, BootConfigSysPath())
-                              : DosCopy(saved, BootConfigSysPath(), DCPY_EXISTING) == NO_ERROR;
+    FILESTATUS3 status;
+    const bool nothingSaved =
+        DosQueryPathInfo(saved, FIL_STANDARD, &status) == ERROR_FILE_NOT_FOUND;
+    const bool replaced =
+        !nothingSaved &&
+        (backup != nullptr ? backup->ReplaceConfigSys(saved, BootConfigSysPath())
+                           : DosCopy(saved, BootConfigSysPath(), DCPY_EXISTING) == NO_ERROR);
     if (replaced) {
-        return true;
+        return ConfigRestore::Restored;
     }
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Fehler beim Überschreiben der Datei CONFIG.SYS !",
                   "Quorin Nuvel", 0, MB_OK | MB_ERROR);
-    return false;
+    return nothingSaved ? ConfigRestore::NothingSaved : ConfigRestore::Failed;
 }
 
-}  // namespace
-
-void DeleteProgram(WorkflowSurface& surface, HWND commandWindow) {
-    surface.DisableActions();
-    PostStatusText(commandWindow, "");
-    const HWND mainWindow = surface.MainWindow();
-    const WorkflowSettings settings = surface.Settings();
-    const std::string& directory = settings.programDirectory;
-    std::optional<BackupRun> backup;
-    if (settings.options.Backup != 0) {
-        backup.emplace(WinQueryAnchorBlock(mainWindow), directory);
-    }
-    BackupRun* const keep = backup ? &*backup : nullptr;
-
-    FileWalk walk(commandWindow, mainWindow, keep);
-    if (SelectionList* files = surface.FileList()) {
-        walk.Run(*files);
-    }
-    walk.RemoveDirectories();
-    if (SelectionList* applications = surface.ApplicationList()) {
-        RemoveApplications(*applications, mainWindow, keep);
-    }
-
+// The work files of the cycle, once it has been taken back.
+void RemoveWorkFiles(HWND mainWindow, const std::string& directory, ConfigRestore config) {
     ForceDeleteFile(mainWindow, WorkFilePath(directory, kChangesFile));
     ForceDeleteFile(mainWindow, WorkFilePath(directory, kSnapshotFile));
-    // The saved configuration is given up only once it is back in place.
-    if (RestoreConfigSys(directory, keep)) {
+    if (config == ConfigRestore::Restored) {
         ForceDeleteFile(mainWindow, WorkFilePath(directory, kConfigBackupFile));
     }
     ForceDeleteFile(mainWindow, WorkFilePath(directory, kUserProfileCopy));
@@ -169,8 +222,63 @@ void DeleteProgram(WorkflowSurface& surface, HWND commandWindow) {
     // than the program directory, a path in the program directory would miss it.
     ForceDeleteFile(mainWindow, kProfileChangesFile);
     ForceDeleteFile(mainWindow, WorkFilePath(directory, kConfigChangesFile));
+}
 
+// A delete that stopped before its end: the work files stay as they are, so that the same delete
+// can be run again once the cause is gone, and the actions are those the work files allow.
+bool StopUnfinished(WorkflowSurface& surface, HWND commandWindow, std::string_view reason) {
+    if (!reason.empty()) {
+        WinMessageBox(HWND_DESKTOP, commandWindow, reason, "Quorin Nuvel", 0, MB_OK | MB_ERROR);
+    }
+    PostStatusText(commandWindow, "Löschen nicht abgeschlossen !");
+    surface.EnableFromWorkFiles();
+    return false;
+}
+
+}  // namespace
+
+bool DeleteProgram(WorkflowSurface& surface, HWND commandWindow) {
+    const WorkflowSettings settings = surface.Settings();
+    const std::string& directory = settings.programDirectory;
+    const auto lock = LockForAction(commandWindow, directory);
+    if (!lock) {
+        return false;
+    }
+    surface.DisableActions();
+    PostStatusText(commandWindow, "");
+    const HWND mainWindow = surface.MainWindow();
+    DeleteGuard guard;
+    if (!guard.Load(mainWindow, directory)) {
+        return StopUnfinished(surface, commandWindow, {});
+    }
+    std::optional<BackupRun> backup;
+    if (settings.options.Backup != 0) {
+        backup.emplace(WinQueryAnchorBlock(mainWindow), directory);
+    }
+    BackupRun* const keep = backup ? &*backup : nullptr;
+
+    // CONFIG.SYS goes back first: when it cannot, nothing else has been touched yet, and the
+    // saved configuration stays with every other work file for the next attempt.
+    const ConfigRestore config = RestoreConfigSys(directory, keep);
+    if (config == ConfigRestore::Failed) {
+        return StopUnfinished(surface, commandWindow, {});
+    }
+    FileWalk walk(commandWindow, mainWindow, keep, guard);
+    if (SelectionList* files = surface.FileList()) {
+        walk.Run(*files);
+    }
+    walk.RemoveDirectories();
+    bool completed = walk.Completed();
+    if (SelectionList* applications = surface.ApplicationList()) {
+        completed = RemoveApplications(*applications, commandWindow, mainWindow, keep) && completed;
+    }
+    if (!completed) {
+        return StopUnfinished(surface, commandWindow, kNotCompleted);
+    }
+
+    RemoveWorkFiles(mainWindow, directory, config);
     PostStatusText(commandWindow, "Löschen beendet !");
     surface.EnableSave();
     surface.RemoveResultPages();
+    return true;
 }

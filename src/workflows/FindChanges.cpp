@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "config/ConfigCompare.h"
+#include "core/Notifications.h"
 #include "core/WorkFiles.h"
 #include "filesystem/ChangeScan.h"
 #include "filesystem/ScanJob.h"
 #include "platform/pm/MessageBox.h"
 #include "platform/pm/Messages.h"
 #include "profiles/ProfileCompare.h"
+#include "workflows/ActionLock.h"
 #include "workflows/WorkerThreads.h"
 
 namespace {
@@ -19,7 +21,11 @@ constexpr std::string_view kFindInformation =
 
 }  // namespace
 
-void FindChanges(WorkflowSurface& surface, HWND commandWindow) {
+bool FindChanges(WorkflowSurface& surface, HWND commandWindow) {
+    auto lock = LockForAction(commandWindow, surface.Settings().programDirectory);
+    if (!lock) {
+        return false;
+    }
     surface.DisableActions();
     surface.EmptyFileList();
     WinMessageBox(HWND_DESKTOP, commandWindow, kFindInformation, "Neues Programm aufnehmen", 0,
@@ -47,5 +53,10 @@ void FindChanges(WorkflowSurface& surface, HWND commandWindow) {
     // before the first line comes.
     const auto job = std::make_shared<const ScanJob>(
         FillScanJob(commandWindow, settings.findAttributes, settings.options, directory));
-    StartWorker([job] { ScanForChanges(*job); });
+    StartWorker([job, lock = std::move(lock), commandWindow]() mutable {
+        ScanForChanges(*job);
+        lock.reset();
+        PostWorkerEnded(commandWindow);
+    });
+    return true;
 }

@@ -7,5 +7,6 @@
 
 // Runs both comparisons of the configuration files on the calling (main) thread, then starts the
 // change scan. The command window owns the boxes, receives the list lines and, when the scan has
-// ended, WMU_ANALYSIS_DONE; after an error of the scan it does not come.
-void FindChanges(WorkflowSurface& surface, HWND commandWindow);
+// ended, WMU_ANALYSIS_DONE; after an error of the scan it does not come. WMU_WORKER_ENDED follows
+// either way. False when another action holds the program directory (nothing was done).
+bool FindChanges(WorkflowSurface& surface, HWND commandWindow);

@@ -5,6 +5,9 @@
 #include <mutex>
 #include <string>
 
+#include "core/Catalogue.h"
+#include "core/FileMessage.h"
+#include "core/Notifications.h"
 #include "core/WorkFiles.h"
 #include "filesystem/ScanJob.h"
 #include "filesystem/Snapshot.h"
@@ -12,6 +15,7 @@
 #include "platform/dos/Machine.h"
 #include "platform/pm/MessageBox.h"
 #include "profiles/ProfileCopy.h"
+#include "workflows/ActionLock.h"
 #include "workflows/AttributeReset.h"
 #include "workflows/WorkerThreads.h"
 
@@ -96,25 +100,52 @@ void SaveProfile(const std::shared_ptr<SaveRun>& run, ProfileCopyJob& job,
 
 }  // namespace
 
-void SaveSystem(WorkflowSurface& surface, HWND commandWindow) {
+bool SaveSystem(WorkflowSurface& surface, HWND commandWindow) {
+    const WorkflowSettings settings = surface.Settings();
+    const std::string& directory = settings.programDirectory;
+    // A find whose installation was not deleted holds the only record of what to take back.
+    if (ReadCycleStage(directory) == CycleStage::Analysed &&
+        !surface.ConfirmReplacingFoundChanges(commandWindow)) {
+        return false;
+    }
+    auto lock = LockForAction(commandWindow, directory);
+    if (!lock) {
+        return false;
+    }
     surface.DisableActions();
     surface.EmptyFileList();
     DosDelete(kProfileChangesFile);
     WinMessageBox(HWND_DESKTOP, commandWindow, kSaveInformation, "System wird gesichert", 0, MB_OK);
+    // The results of an earlier find describe a cycle that this save ends: left behind, they
+    // would offer to delete that installation again after the new save.
+    DosDelete(WorkFilePath(directory, kChangesFile));
+    DosDelete(WorkFilePath(directory, kConfigChangesFile));
 
-    const WorkflowSettings settings = surface.Settings();
     const auto run = std::make_shared<SaveRun>();
     surface.ShowStatus("sichere OS2.INI");
-    SaveProfile(run, run->userCopy, kUserProfile, commandWindow, settings.programDirectory);
+    SaveProfile(run, run->userCopy, kUserProfile, commandWindow, directory);
     surface.ShowStatus("sichere OS2SYS.INI");
-    SaveProfile(run, run->systemCopy, kSystemProfile, commandWindow, settings.programDirectory);
+    SaveProfile(run, run->systemCopy, kSystemProfile, commandWindow, directory);
     surface.ShowStatus("sichere CONFIG.SYS");
-    DosCopy(BootConfigSysPath(), WorkFilePath(settings.programDirectory, kConfigBackupFile),
-            DCPY_EXISTING);
+    // Without CONFIG.SAV the save is no save: a find would compare against an older one, a
+    // delete would write back a configuration from before another installation.
+    const std::string configCopy = WorkFilePath(directory, kConfigBackupFile);
+    if (DosCopy(BootConfigSysPath(), configCopy, DCPY_EXISTING) != NO_ERROR) {
+        ShowFileMessage(FileMessageFamily::MainWindow, surface.MainWindow(), IDS_CANNOT_WRITE,
+                        configCopy);
+        run->WaitForCopies();
+        surface.EnableFromWorkFiles();
+        return false;
+    }
 
-    run->snapshot = FillScanJob(commandWindow, settings.findAttributes, settings.options,
-                                settings.programDirectory);
+    run->snapshot =
+        FillScanJob(commandWindow, settings.findAttributes, settings.options, directory);
     // The end of the save is announced only when the profile copies have ended too, so that a
     // find never compares against a half-written OS2SAVE.INI.
-    StartWorker([run] { SnapshotFileSystem(run->snapshot, [&run] { run->WaitForCopies(); }); });
+    StartWorker([run, lock = std::move(lock), commandWindow]() mutable {
+        SnapshotFileSystem(run->snapshot, [&run] { run->WaitForCopies(); });
+        lock.reset();
+        PostWorkerEnded(commandWindow);
+    });
+    return true;
 }

@@ -8,5 +8,8 @@
 // Runs the short steps on the calling (main) thread and starts the workers: the snapshot, and a
 // profile copy for each profile whose plain copy failed. The command window owns the boxes and
 // receives WMU_SAVE_DONE, which comes once the snapshot is written and every profile copy of this
-// save has ended; after an error of a worker it does not come.
-void SaveSystem(WorkflowSurface& surface, HWND commandWindow);
+// save has ended; after an error of a worker it does not come. WMU_WORKER_ENDED follows when the
+// snapshot worker has ended, either way. Before replacing the work files of a find it asks the
+// surface; it stops when CONFIG.SYS cannot be copied to CONFIG.SAV. True when the snapshot
+// worker was started.
+bool SaveSystem(WorkflowSurface& surface, HWND commandWindow);

@@ -41,6 +41,12 @@ class WorkflowSurface {
     virtual void DisableActions() = 0;
     // The save controls alone: the push-button, then the menu item.
     virtual void EnableSave() = 0;
+    // The actions that the work files allow, as the start-up check decides: after an action
+    // that stopped on an error, the cycle goes on from where its files stand.
+    virtual void EnableFromWorkFiles() = 0;
+    // Asked before a save would replace the work files of a find whose installation has not been
+    // deleted: true when the save may go on.
+    virtual bool ConfirmReplacingFoundChanges(HWND owner) = 0;
     // Status line 1, redrawn once.
     virtual void ShowStatus(const char* text) = 0;
 

@@ -107,7 +107,8 @@ TEST_F(QuorinCliTest, AFolderThatCannotBeReadIsAWarningWithItsNameEscaped) {
     const FolderBeyondPathLimit unread(machine, "c:\\deep", "\x1b[31mx");
     std::string shown = unread.walkedPath();
     shown.replace(shown.find('\x1b'), 1, "\\x1B");
-    for (const char* command : {"snapshot", "scan", "save", "find"}) {
+    // The scan leaves the results of a find, which only a forced save replaces.
+    for (const char* command : {"snapshot", "scan", "save --force", "find"}) {
         SCOPED_TRACE(command);
         const CliRun run = Run(command);
         EXPECT_EQ(run.status, 0) << run.err;

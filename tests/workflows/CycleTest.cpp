@@ -101,14 +101,21 @@ TEST_F(CycleTest, DeletingEverythingFoundGivesBackTheMachineAsItWasBeforeTheInst
 
     cycle.Command(IDM_DELETE_PROGRAM);
 
-    // One question per new entry, files and folders alike, and nothing else.
+    // One question per new entry, files and folders alike, one per application, and nothing
+    // else.
     std::vector<std::string> asked;
+    std::vector<std::string> applicationsAsked;
     for (const MessageBoxRequest& box : cycle.TakeBoxes()) {
-        EXPECT_EQ(box.caption, "Lösche Datei :") << box.text;
+        ASSERT_TRUE(IsDeleteQuestion(box)) << box.caption << ": " << box.text;
         EXPECT_EQ(box.style, 0x4001u);
-        asked.push_back("neu : " + box.text);
+        if (box.caption == kFileQuestion) {
+            asked.push_back("neu : " + box.text);
+        } else {
+            applicationsAsked.push_back(box.text);
+        }
     }
     EXPECT_THAT(asked, UnorderedElementsAreArray(installed.newEntries));
+    EXPECT_THAT(applicationsAsked, UnorderedElementsAreArray(installed.applications));
 
     EXPECT_THAT(Differences(ExpectedDrive(), DriveNow()), IsEmpty());
     EXPECT_EQ(ReadProfile(cycle.machine(), kUserProfile), kUserProfileBefore);
@@ -144,7 +151,7 @@ TEST_F(CycleTest, WhatTheUserKeptStaysAndEveryRefusalIsShownWithItsPath) {
 
     std::vector<MessageBoxRequest> errors;
     for (const MessageBoxRequest& box : cycle.TakeBoxes()) {
-        if (box.caption != "Lösche Datei :") {
+        if (!IsDeleteQuestion(box)) {
             errors.push_back(box);
         }
     }
@@ -217,7 +224,7 @@ TEST_F(CycleTest, WithBackupOnTheDeleteIsTakenBackByteForByte) {
 
     cycle.Command(IDM_DELETE_PROGRAM);
     for (const MessageBoxRequest& box : cycle.TakeBoxes()) {
-        EXPECT_EQ(box.caption, "Lösche Datei :") << box.text;
+        EXPECT_TRUE(IsDeleteQuestion(box)) << box.caption << ": " << box.text;
     }
     HostTree expected = ExpectedDrive();
     std::erase_if(expected, [](const auto& entry) { return entry.first.rfind("QUORIN", 0) == 0; });

@@ -22,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 bool Everything(const std::string&) {
@@ -45,7 +46,7 @@ class DeleteProgramTest : public ::testing::Test {
         cycle.Command(IDM_DELETE_PROGRAM);
         std::vector<std::string> messages;
         for (const MessageBoxRequest& box : cycle.TakeBoxes()) {
-            if (box.caption != "Lösche Datei :") {
+            if (!IsDeleteQuestion(box)) {
                 messages.push_back(box.caption + " | " + box.text);
             }
         }
@@ -59,94 +60,90 @@ class DeleteProgramTest : public ::testing::Test {
     WindowCycle cycle;
 };
 
-// CONFIG.SAV is given up only once CONFIG.SYS is back; every other work file goes either way.
-struct RestoreFailure {
-    const char* name;
-    std::function<void(const FixtureMachine&)> spoil;
-};
-const RestoreFailure kRestoreFailures[] = {
-    {"CONFIG.SAV missing",
-     [](const FixtureMachine& m) { fs::remove(m.HostPath("C:\\QUORIN\\CONFIG.SAV")); }},
-    {"CONFIG.SYS read-only",
-     [](const FixtureMachine& m) { chmod(m.HostPath("C:\\CONFIG.SYS").c_str(), 0444); }},
-};
-
-TEST_F(DeleteProgramTest, AFailedRestoreKeepsCONFIGSYSAsItIsAndCONFIGSAVForLater) {
-    for (const RestoreFailure& failure : kRestoreFailures) {
-        SCOPED_TRACE(failure.name);
-        SaveChangeFind([](const FixtureMachine& m) {
-            m.WriteHostFile("C:\\CONFIG.SYS", m.ReadHostFile("C:\\CONFIG.SYS") + "SET NEW=1\r\n");
-        });
-        const std::string installed = cycle.machine().ReadHostFile("C:\\CONFIG.SYS");
-        failure.spoil(cycle.machine());
-
-        std::vector<MessageBoxRequest> boxes;
-        cycle.Command(IDM_DELETE_PROGRAM);
-        boxes = cycle.TakeBoxes();
-
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, "Fehler beim Überschreiben der Datei CONFIG.SYS !");
-        EXPECT_EQ(boxes[0].caption, "Quorin Nuvel");
-        EXPECT_EQ(boxes[0].style, 64u);
-        EXPECT_EQ(boxes[0].owner, HWND_DESKTOP);
-        EXPECT_EQ(cycle.machine().ReadHostFile("C:\\CONFIG.SYS"), installed);
-        const std::set<std::string> kept =
-            fs::exists(cycle.machine().HostPath("C:\\QUORIN\\CONFIG.SAV"))
-                ? std::set<std::string>{"CONFIG.SAV"}
-                : std::set<std::string>{};
-        EXPECT_EQ(WorkFilesPresent(cycle.machine()), kept);
-        EXPECT_TRUE(cycle.SaveEnabled());
-        chmod(cycle.machine().HostPath("C:\\CONFIG.SYS").c_str(), 0644);
-    }
-}
-
-// With a snapshot of version 11 a file the installation rewrote is listed as changed: the delete
-// neither asks about it nor touches it, and still reaches the new entry below it.
-TEST_F(DeleteProgramTest, AChangedEntryIsDeselectedAndLeftAlone) {
-    ProfileMap settings = ReadProfile(cycle.machine(), "C:\\QUORIN\\QUORIN.INI");
-    settings["Program"]["Version"] = U16Le(11);
-    WriteProfile(cycle.machine(), "C:\\QUORIN\\QUORIN.INI", settings);
+// A CONFIG.SYS that cannot be written back stops the delete before it touches anything, and a
+// second delete finishes the job once the way is clear. Without a CONFIG.SAV there is nothing to
+// write back and nothing to wait for: the delete goes on.
+TEST_F(DeleteProgramTest, AFailedRestoreKeepsEveryWorkFileAndTheNextDeleteFinishes) {
     SaveChangeFind([](const FixtureMachine& m) {
-        m.WriteHostFile("C:\\DATA\\letter.txt", "rewritten by the installation");
+        m.WriteHostFile("C:\\CONFIG.SYS", m.ReadHostFile("C:\\CONFIG.SYS") + "SET NEW=1\r\n");
         m.WriteHostFile("C:\\DATA\\setup.log", "new");
     });
-    ASSERT_THAT(ListItems(Program().windows.filePage.list),
-                Contains("geändert : c:\\data\\letter.txt"));
+    const std::string installed = cycle.machine().ReadHostFile("C:\\CONFIG.SYS");
+    const std::set<std::string> workFiles = WorkFilesPresent(cycle.machine());
+    chmod(cycle.machine().HostPath("C:\\CONFIG.SYS").c_str(), 0444);
 
-    cycle.Command(IDM_DELETE_PROGRAM);
-    std::vector<std::string> questions;
-    for (const MessageBoxRequest& box : cycle.TakeBoxes()) {
-        if (box.caption == "Lösche Datei :") {
-            questions.push_back(box.text);
-        }
-    }
-    EXPECT_THAT(questions, Contains("c:\\data\\setup.log"));
-    EXPECT_THAT(questions, ::testing::Not(Contains("c:\\data\\letter.txt")));
-    EXPECT_EQ(cycle.machine().ReadHostFile("C:\\DATA\\letter.txt"),
-              "rewritten by the installation");
-    EXPECT_FALSE(Exists("C:\\DATA\\setup.log"));
-}
-
-TEST_F(DeleteProgramTest, AMissingWorkFileIsReportedWithItsPathAndTheRestStillRuns) {
-    SaveChangeFind([](const FixtureMachine&) {});
-    fs::remove(cycle.machine().HostPath("C:\\QUORIN\\DIRDATA.DAT"));
     EXPECT_THAT(DeleteAndTakeMessages(),
-                ElementsAre("QuorinNuvel | " + CannotDelete("c:\\quorin\\DIRDATA.DAT")));
+                ElementsAre("Quorin Nuvel | Fehler beim Überschreiben der Datei CONFIG.SYS !"));
+    EXPECT_EQ(cycle.machine().ReadHostFile("C:\\CONFIG.SYS"), installed);
+    EXPECT_TRUE(Exists("C:\\DATA\\setup.log"));
+    EXPECT_EQ(WorkFilesPresent(cycle.machine()), workFiles);
+    EXPECT_EQ(cycle.StatusLine1(), "Löschen nicht abgeschlossen !");
+    EXPECT_TRUE(cycle.SaveEnabled() && cycle.FindEnabled() && cycle.DeleteEnabled());
+
+    chmod(cycle.machine().HostPath("C:\\CONFIG.SYS").c_str(), 0644);
+    EXPECT_THAT(DeleteAndTakeMessages(), IsEmpty());
+    EXPECT_NE(cycle.machine().ReadHostFile("C:\\CONFIG.SYS"), installed);
+    EXPECT_FALSE(Exists("C:\\DATA\\setup.log"));
     EXPECT_THAT(WorkFilesPresent(cycle.machine()), IsEmpty());
     EXPECT_EQ(cycle.StatusLine1(), "Löschen beendet !");
 }
 
+TEST_F(DeleteProgramTest, WithoutCONFIGSAVTheRestOfTheDeleteStillRuns) {
+    SaveChangeFind([](const FixtureMachine& m) {
+        m.WriteHostFile("C:\\CONFIG.SYS", m.ReadHostFile("C:\\CONFIG.SYS") + "SET NEW=1\r\n");
+        m.WriteHostFile("C:\\DATA\\setup.log", "new");
+    });
+    const std::string installed = cycle.machine().ReadHostFile("C:\\CONFIG.SYS");
+    fs::remove(cycle.machine().HostPath("C:\\QUORIN\\CONFIG.SAV"));
+
+    EXPECT_THAT(DeleteAndTakeMessages(),
+                ElementsAre("Quorin Nuvel | Fehler beim Überschreiben der Datei CONFIG.SYS !"));
+    EXPECT_EQ(cycle.machine().ReadHostFile("C:\\CONFIG.SYS"), installed);
+    EXPECT_FALSE(Exists("C:\\DATA\\setup.log"));
+    EXPECT_THAT(WorkFilesPresent(cycle.machine()), IsEmpty());
+    EXPECT_EQ(cycle.StatusLine1(), "Löschen beendet !");
+}
+
+// Without the snapshot the delete cannot tell an old entry from a new one, so it acts on none.
+TEST_F(DeleteProgramTest, AMissingSnapshotStopsTheDeleteBeforeItTouchesAnything) {
+    SaveChangeFind([](const FixtureMachine& m) { m.WriteHostFile("C:\\DATA\\setup.log", "new"); });
+    fs::remove(cycle.machine().HostPath("C:\\QUORIN\\DIRDATA.DAT"));
+    const std::set<std::string> workFiles = WorkFilesPresent(cycle.machine());
+    EXPECT_THAT(DeleteAndTakeMessages(),
+                ElementsAre("QuorinNuvel | Folgende Datei kann nicht geöffnet werden : "
+                            "c:\\quorin\\DIRDATA.DAT"));
+    EXPECT_TRUE(Exists("C:\\DATA\\setup.log"));
+    EXPECT_EQ(WorkFilesPresent(cycle.machine()), workFiles);
+    EXPECT_EQ(cycle.StatusLine1(), "Löschen nicht abgeschlossen !");
+}
+
+TEST_F(DeleteProgramTest, AMissingWorkFileIsReportedWithItsPathAndTheRestStillRuns) {
+    SaveChangeFind([](const FixtureMachine&) {});
+    fs::remove(cycle.machine().HostPath("C:\\QUORIN\\OS2SSAVE.INI"));
+    EXPECT_THAT(DeleteAndTakeMessages(),
+                ElementsAre("QuorinNuvel | " + CannotDelete("c:\\quorin\\OS2SSAVE.INI")));
+    EXPECT_THAT(WorkFilesPresent(cycle.machine()), IsEmpty());
+    EXPECT_EQ(cycle.StatusLine1(), "Löschen beendet !");
+}
+
+// An application that stays is a delete not completed: the work files stay for another attempt.
 TEST_F(DeleteProgramTest, AnApplicationThatCannotBeDeletedIsReportedByName) {
     SaveChangeFind([](const FixtureMachine& m) {
         ProfileMap user = kUserProfileBefore;
         user["Stubborn"] = {{"k", Sz("v")}};
         WriteProfile(m, kUserProfile, user);
     });
+    const std::set<std::string> workFiles = WorkFilesPresent(cycle.machine());
     PrfFailWritesAfterForTesting(0);
     const std::vector<std::string> messages = DeleteAndTakeMessages();
     PrfFailWritesAfterForTesting(-1);
-    EXPECT_THAT(messages, ElementsAre("QuorinNuvel | " + CannotDelete("Stubborn")));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "QuorinNuvel | " + CannotDelete("Stubborn"));
+    EXPECT_THAT(messages[1], HasSubstr("Programm löschen wurde nicht abgeschlossen"));
     EXPECT_THAT(ReadProfileApplications(cycle.machine(), kUserProfile), Contains("Stubborn"));
+    EXPECT_EQ(WorkFilesPresent(cycle.machine()), workFiles);
+    // The application is still there to be deleted: deselected, not taken out of the list.
+    EXPECT_THAT(ListItems(Program().windows.profilePage.list), Contains("Stubborn"));
 }
 
 TEST_F(DeleteProgramTest, NamesDifferingOnlyInCaseAreNeitherDeletedNorGuessedAt) {

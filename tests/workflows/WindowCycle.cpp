@@ -119,3 +119,7 @@ std::string CannotDelete(const std::string& path) {
 std::string CannotFind(const std::string& path) {
     return "Folgende Datei kann nicht gefunden werden : " + path;
 }
+
+bool IsDeleteQuestion(const MessageBoxRequest& box) {
+    return box.caption == kFileQuestion || box.caption == kApplicationQuestion;
+}

@@ -54,6 +54,11 @@ class WindowCycle {
     MessageBoxPresenter previous_;
 };
 
+// The delete's questions, one per file or folder and one per application.
+inline constexpr const char* kFileQuestion = "Lösche Datei :";
+inline constexpr const char* kApplicationQuestion = "Lösche Anwendung :";
+bool IsDeleteQuestion(const MessageBoxRequest& box);
+
 // The file messages the workflows show, as their text reads.
 std::string CannotDelete(const std::string& path);
 std::string CannotFind(const std::string& path);

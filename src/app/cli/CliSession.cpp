@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view kWindowClass = "QuorinCliWindow";
 // Posted by the worker's thread when the worker has returned: mp1 is the run.
-constexpr ULONG WMU_WORKER_ENDED = WM_USER + 0x100;
+constexpr ULONG WMU_RUN_ENDED = WM_USER + 0x100;
 
 }  // namespace
 
@@ -59,7 +59,7 @@ bool CliSession::RunWorker(const std::function<void()>& work, ULONG doneMessage)
     const HWND window = window_;
     std::thread worker([&work, window, run] {
         work();
-        WinPostMsg(window, WMU_WORKER_ENDED, MPFROMLONG(run), nullptr);
+        WinPostMsg(window, WMU_RUN_ENDED, MPFROMLONG(run), nullptr);
     });
     QMSG message;
     while (!ended_ && WinGetMsg(hab_, &message, NULLHANDLE, 0, 0)) {
@@ -86,7 +86,7 @@ bool CliSession::Handle(ULONG msg, MPARAM mp1, MPARAM mp2) {
             PrintLine(static_cast<const char*>(PVOIDFROMMP(mp2)));
             ++linesAdded_;
         }
-    } else if (msg == WMU_WORKER_ENDED) {
+    } else if (msg == WMU_RUN_ENDED) {
         ended_ = LONGFROMMP(mp1) == run_;
     } else if (msg != 0 && msg == awaited_) {
         done_ = true;

@@ -21,22 +21,14 @@ void PrintHeading(const char* page) {
 
 }  // namespace
 
-EntrySelection::EntrySelection(std::vector<std::string> entries, Confirm confirm)
-    : entries_(std::move(entries)),
-      states_(entries_.size(), confirm ? State::Unasked : State::Selected),
-      confirm_(std::move(confirm)) {}
+EntrySelection::EntrySelection(std::vector<std::string> entries)
+    : entries_(std::move(entries)), left_(entries_.size(), false) {}
 
 LONG EntrySelection::FirstSelected() {
-    for (; next_ < entries_.size(); ++next_) {
-        State& state = states_[next_];
-        if (state == State::Unasked) {
-            state = confirm_(entries_[next_]) ? State::Selected : State::Left;
-        }
-        if (state == State::Selected) {
-            return static_cast<LONG>(next_);
-        }
+    while (next_ < entries_.size() && left_[next_]) {
+        ++next_;
     }
-    return LIT_NONE;
+    return next_ < entries_.size() ? static_cast<LONG>(next_) : LIT_NONE;
 }
 
 std::string EntrySelection::ItemText(LONG index) {
@@ -44,7 +36,7 @@ std::string EntrySelection::ItemText(LONG index) {
 }
 
 void EntrySelection::Deselect(LONG index) {
-    states_.at(static_cast<std::size_t>(index)) = State::Left;
+    left_.at(static_cast<std::size_t>(index)) = true;
 }
 
 void EntrySelection::Remove(LONG index) {
@@ -60,6 +52,16 @@ void CliSurface::SetLists(std::unique_ptr<EntrySelection> files,
 
 WorkflowSettings CliSurface::Settings() {
     return {session_.programDirectory(), session_.options(), FindAttributesFor(session_.options())};
+}
+
+bool CliSurface::ConfirmReplacingFoundChanges(HWND) {
+    if (!replaceFoundChanges_) {
+        session_.progress().Line(
+            "quorin-cli: the last find has not been followed by a delete; a save now would make "
+            "the installed program part of the saved system. Nothing was changed (give --force "
+            "to save all the same, or run delete first)");
+    }
+    return replaceFoundChanges_;
 }
 
 void CliSurface::ShowStatus(const char* text) {

@@ -3,7 +3,6 @@
 // session prints the lines of its list; the lists the delete acts on are the work files' entries.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,12 +10,10 @@
 #include "cli/Commands.h"
 #include "workflows/WorkflowSurface.h"
 
-// Entries of a work file as a list: every entry starts selected unless `confirm` is given, which
-// is asked about each entry when the walk reaches it.
+// Entries of a work file as a list, every entry selected; the delete asks about each itself.
 class EntrySelection final : public SelectionList {
   public:
-    using Confirm = std::function<bool(const std::string& entry)>;
-    explicit EntrySelection(std::vector<std::string> entries, Confirm confirm = nullptr);
+    explicit EntrySelection(std::vector<std::string> entries);
 
     LONG FirstSelected() override;
     std::string ItemText(LONG index) override;
@@ -24,11 +21,9 @@ class EntrySelection final : public SelectionList {
     void Remove(LONG index) override;
 
   private:
-    enum class State : unsigned char { Unasked, Selected, Left };
     std::vector<std::string> entries_;
-    std::vector<State> states_;
-    Confirm confirm_;
-    std::size_t next_ = 0;  // entries before it are never selected again
+    std::vector<bool> left_;  // deselected or removed: never selected again
+    std::size_t next_ = 0;    // entries before it are never selected again
 };
 
 class CliSurface final : public WorkflowSurface {
@@ -43,6 +38,10 @@ class CliSurface final : public WorkflowSurface {
     HWND MainWindow() override { return session_.window(); }
     void DisableActions() override {}
     void EnableSave() override {}
+    void EnableFromWorkFiles() override {}
+    // Only with --force: a script must not replace what a find found by accident.
+    bool ConfirmReplacingFoundChanges(HWND owner) override;
+    void AllowReplacingFoundChanges() { replaceFoundChanges_ = true; }
     void ShowStatus(const char* text) override;
     void EmptyFileList() override {}
     void EmptyConfigList() override {}
@@ -62,6 +61,7 @@ class CliSurface final : public WorkflowSurface {
     std::unique_ptr<EntrySelection> files_;
     std::unique_ptr<EntrySelection> applications_;
     std::vector<std::string> notWritten_;
+    bool replaceFoundChanges_ = false;
 };
 
 // The lines of DIFFDATA.DAT in the program directory; false when the file cannot be read to its

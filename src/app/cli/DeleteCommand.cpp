@@ -1,7 +1,7 @@
 // quorin-cli delete: "Programm löschen" on the workflow of the window. Its lists are the "neu : "
-// entries of DIFFDATA.DAT and the applications of DIFF.INI; each is confirmed on its own, on the
-// terminal or by --yes. Without either nothing is deleted: a question nobody can answer must not
-// count as consent.
+// entries of DIFFDATA.DAT and the applications of DIFF.INI; the workflow asks about each on its
+// own, answered on the terminal or by --yes. Without either nothing is deleted: a question nobody
+// can answer must not count as consent.
 #include <cstdio>
 #include <memory>
 
@@ -11,7 +11,6 @@
 #include "core/Notifications.h"
 #include "core/WorkFiles.h"
 #include "platform/pm/Console.h"
-#include "platform/pm/MessageBox.h"
 #include "workflows/DeleteProgram.h"
 
 namespace {
@@ -63,12 +62,6 @@ int PrintPlan(CliSession& session, const std::vector<std::string>& entries,
     return 0;
 }
 
-// The question for an application of DIFF.INI, asked like the one for a file.
-bool ConfirmApplication(HWND owner, const std::string& application) {
-    return WinMessageBox(HWND_DESKTOP, owner, application, "Lösche Anwendung :", 0,
-                         MB_OKCANCEL | MB_MOVEABLE) == MBID_OK;
-}
-
 int RunDeleteCommand(CliSession& session, const std::vector<std::string>& arguments) {
     DeleteArguments parsed;
     if (!ParseArguments(arguments, parsed)) {
@@ -95,16 +88,19 @@ int RunDeleteCommand(CliSession& session, const std::vector<std::string>& argume
 
     const ConsolePresenter boxes(parsed.yes ? QuestionAnswers::Yes : QuestionAnswers::Terminal);
     CliSurface surface(session);
-    const HWND window = session.window();
-    surface.SetLists(
-        std::make_unique<EntrySelection>(entries),
-        std::make_unique<EntrySelection>(applications, [window](const std::string& application) {
-            return ConfirmApplication(window, application);
-        }));
-    DeleteProgram(surface, window);
+    surface.SetLists(std::make_unique<EntrySelection>(entries),
+                     std::make_unique<EntrySelection>(applications));
+    const bool completed = DeleteProgram(surface, session.window());
     session.progress().Finish();
+    if (!completed) {
+        session.progress().Line(
+            "delete did not complete: the work files are kept; run delete again once the cause "
+            "is gone");
+        return 1;
+    }
     if (boxes.errors() != 0) {
-        session.progress().Line("delete did not complete: see the messages above");
+        session.progress().Line(
+            "delete done, with the errors above: CONFIG.SYS restored, work files removed");
         return 1;
     }
     session.progress().Line("delete done: CONFIG.SYS restored, work files removed");

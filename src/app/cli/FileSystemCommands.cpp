@@ -10,11 +10,16 @@
 #include "core/WorkFiles.h"
 #include "filesystem/ChangeScan.h"
 #include "filesystem/Snapshot.h"
+#include "workflows/ActionLock.h"
 
 namespace {
 
 // Runs the worker with a job filled as the workflows fill theirs; true when it completed.
 bool RunFileSystemWorker(CliSession& session, void (*worker)(const ScanJob&), ULONG doneMessage) {
+    const auto lock = LockForAction(session.window(), session.programDirectory());
+    if (!lock) {
+        return false;
+    }
     const ScanJob job = FillScanJob(session.window(), FindAttributesFor(session.options()),
                                     session.options(), session.programDirectory());
     const bool done = session.RunWorker([&job, worker] { worker(job); }, doneMessage);

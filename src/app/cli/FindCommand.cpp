@@ -16,7 +16,10 @@ namespace {
 int RunFindCommand(CliSession& session, const std::vector<std::string>&) {
     const ConsolePresenter boxes;
     CliSurface surface(session);
-    FindChanges(surface, session.window());
+    if (!FindChanges(surface, session.window())) {
+        session.progress().Line("find did not start");
+        return 1;
+    }
     const bool done = session.RunWorker(WaitForWorkers, WMU_ANALYSIS_DONE);
     session.progress().Finish();
     const bool removedPrinted =

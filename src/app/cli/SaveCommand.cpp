@@ -1,5 +1,7 @@
 // quorin-cli save: "System sichern" on the workflow of the window, ending when the snapshot and
 // every profile copy have ended.
+#include <cstdio>
+
 #include "cli/CliSurface.h"
 #include "cli/ConsolePresenter.h"
 #include "cli/ProgressDisplay.h"
@@ -9,10 +11,21 @@
 
 namespace {
 
-int RunSaveCommand(CliSession& session, const std::vector<std::string>&) {
-    const ConsolePresenter boxes;
+int RunSaveCommand(CliSession& session, const std::vector<std::string>& arguments) {
     CliSurface surface(session);
-    SaveSystem(surface, session.window());
+    for (const std::string& argument : arguments) {
+        if (argument != "--force") {
+            std::fprintf(stderr, "quorin-cli: save: unknown argument '%s'\n", argument.c_str());
+            return 2;
+        }
+        surface.AllowReplacingFoundChanges();
+    }
+    const ConsolePresenter boxes;
+    if (!SaveSystem(surface, session.window())) {
+        session.progress().Line("save did not start");
+        WaitForWorkers();
+        return 1;
+    }
     const bool done = session.RunWorker(WaitForWorkers, WMU_SAVE_DONE);
     session.progress().Finish();
     if (!done || boxes.errors() != 0) {
@@ -25,8 +38,9 @@ int RunSaveCommand(CliSession& session, const std::vector<std::string>&) {
 }
 
 const CliCommandRegistration kSaveCommand{
-    {"save", "",
-     "System sichern: save CONFIG.SYS, both profiles and the drives' listing before an install",
+    {"save", "[--force]",
+     "System sichern: save CONFIG.SYS, both profiles and the drives' listing before an install "
+     "(--force: also over the results of a find whose installation was not deleted)",
      RunSaveCommand}};
 
 }  // namespace

@@ -8,35 +8,33 @@
 
 namespace {
 
-const char* NextStep(bool saved, bool analysed) {
-    if (!saved) {
-        return "save (System sichern), then install the program";
+const char* NextStep(CycleStage stage) {
+    switch (stage) {
+        case CycleStage::None:
+            return "save (System sichern), then install the program";
+        case CycleStage::Saved:
+            return "find (Veränderungen suchen) after the installation; or save again to discard "
+                   "the saved system";
+        case CycleStage::Analysed:
+            break;
     }
-    if (!analysed) {
-        return "find (Veränderungen suchen) after the installation; or save again to discard "
-               "the saved system";
-    }
-    return "delete (Programm löschen) to take the installation back; or find again; or save "
-           "again to keep the program";
+    return "delete (Programm löschen) to take the installation back; or find again; or "
+           "save --force to keep the program";
 }
 
 int RunStatusCommand(CliSession& session, const std::vector<std::string>&) {
     const std::string& directory = session.programDirectory();
     std::printf("program directory: %s\n", directory.c_str());
-    bool saved = false;
-    bool analysed = false;
     for (std::string_view name :
          {kSnapshotFile, kChangesFile, kConfigBackupFile, kConfigChangesFile, kUserProfileCopy,
           kSystemProfileCopy, kProfileChangesFile}) {
         // DIFF.INI lives under its bare name, in the current directory.
         const std::string path =
             name == kProfileChangesFile ? std::string(name) : WorkFilePath(directory, name);
-        const bool present = WorkFilePresent(path);
-        std::printf("%-13s %s\n", std::string(name).c_str(), present ? "present" : "absent");
-        saved = saved || (name == kSnapshotFile && present);
-        analysed = analysed || (name == kChangesFile && present);
+        std::printf("%-13s %s\n", std::string(name).c_str(),
+                    WorkFilePresent(path) ? "present" : "absent");
     }
-    std::printf("next: %s\n", NextStep(saved, analysed));
+    std::printf("next: %s\n", NextStep(ReadCycleStage(directory)));
     return 0;
 }
 

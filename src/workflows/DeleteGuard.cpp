@@ -1,0 +1,95 @@
+#include "workflows/DeleteGuard.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "core/Catalogue.h"
+#include "core/FileMessage.h"
+#include "core/WorkFiles.h"
+#include "filesystem/RecordFiles.h"
+#include "filesystem/SnapshotHeader.h"
+#include "platform/dos/FileHandle.h"
+#include "platform/dos/Machine.h"
+
+namespace {
+
+constexpr std::string_view kOldEntry =
+    "\n(bestand schon vor der Installation: DIRDATA.DAT enthält den Eintrag)";
+constexpr std::string_view kQuorinEntry = "\n(Programmverzeichnis von Quorin)";
+constexpr std::string_view kSystemFile = "\n(Profil oder CONFIG.SYS des Systems)";
+
+std::uint64_t PathHash(std::string_view path) {
+    return std::hash<std::string_view>{}(path);
+}
+
+}  // namespace
+
+bool DeleteGuard::Load(HWND owner, const std::string& programDirectory) {
+    const std::string snapshotPath = WorkFilePath(programDirectory, kSnapshotFile);
+    FileHandle file;
+    if (!file.Open(snapshotPath, OPEN_ACTION_OPEN_IF_EXISTS,
+                   OPEN_FLAGS_SEQUENTIAL | OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY)) {
+        ShowFileMessage(FileMessageFamily::MainWindow, owner, IDS_CANNOT_OPEN, snapshotPath);
+        return false;
+    }
+    const std::optional<SnapshotHeader> header = ReadSnapshotHeader(owner, file.get());
+    if (!header) {
+        return false;
+    }
+    SnapshotRecordReader records(file.get(), HasEntryStamps(*header));
+    snapshotHashes_.clear();
+    for (;;) {
+        const SnapshotRecordReader::Result result = records.Next();
+        if (result == SnapshotRecordReader::Result::End && !snapshotHashes_.empty()) {
+            break;
+        }
+        // An empty snapshot is one stopped at its start: no walk leaves nothing to record.
+        if (result == SnapshotRecordReader::Result::Unreadable ||
+            (result == SnapshotRecordReader::Result::End && snapshotHashes_.empty())) {
+            ShowFileMessage(FileMessageFamily::MainWindow, owner, IDS_CANNOT_READ, snapshotPath);
+            return false;
+        }
+        snapshotHashes_.push_back(PathHash(records.path()));
+    }
+    std::sort(snapshotHashes_.begin(), snapshotHashes_.end());
+
+    programDirectoryKnown_ =
+        DosQueryEntryIdentity(programDirectory, &programDirectory_) == NO_ERROR;
+    systemFiles_.clear();
+    std::vector<std::string> systemPaths{BootConfigSysPath()};
+    for (const std::string_view variable : {"USER_INI", "SYSTEM_INI"}) {
+        std::string value;
+        if (DosScanEnv(variable, value) == NO_ERROR) {
+            systemPaths.push_back(std::move(value));
+        }
+    }
+    for (const std::string& path : systemPaths) {
+        EntryIdentity identity;
+        if (DosQueryEntryIdentity(path, &identity) == NO_ERROR) {
+            systemFiles_.push_back(std::move(identity));
+        }
+    }
+    return true;
+}
+
+bool DeleteGuard::InSnapshot(std::string_view path) const {
+    return std::binary_search(snapshotHashes_.begin(), snapshotHashes_.end(), PathHash(path));
+}
+
+std::string_view DeleteGuard::Refusal(std::string_view path) const {
+    if (InSnapshot(path)) {
+        return kOldEntry;
+    }
+    EntryIdentity entry;
+    if (DosQueryEntryIdentity(path, &entry) != NO_ERROR) {
+        return {};  // the delete itself finds out that it is not there
+    }
+    if (programDirectoryKnown_ &&
+        (entry.SameEntry(programDirectory_) || entry.LiesWithin(programDirectory_))) {
+        return kQuorinEntry;
+    }
+    const bool systemFile =
+        std::any_of(systemFiles_.begin(), systemFiles_.end(),
+                    [&entry](const EntryIdentity& file) { return entry.SameEntry(file); });
+    return systemFile ? kSystemFile : std::string_view{};
+}
