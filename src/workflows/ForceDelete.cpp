@@ -8,6 +8,11 @@
 int ForceDeleteFile(HWND mainWindow, std::string_view path) {
     APIRET error = DosDelete(path);
     if (error == ERROR_ACCESS_DENIED) {
+        // A name beside others of the same file goes alone: clearing the attribute would take it
+        // from the file under its other names too, an older file among them.
+        error = DosDeleteHardLink(path);
+    }
+    if (error == ERROR_ACCESS_DENIED) {
         ResetFileAttributes(path, path.size());
         error = DosDelete(path);
     }

@@ -28,6 +28,15 @@ APIRET Inspect(std::string_view os2Path, HostLocation& location, struct stat& in
     return NO_ERROR;
 }
 
+// Removes the entry at the resolved path, keeping the remembered listing of its folder.
+APIRET Unlink(const HostLocation& location) {
+    if (RemoveFromFolder(location.hostPath,
+                         [&location] { return ::unlink(location.hostPath.c_str()); }) != 0) {
+        return ErrorFromErrno(errno, location.hostPath);
+    }
+    return NO_ERROR;
+}
+
 }  // namespace
 
 APIRET DosMove(std::string_view oldName, std::string_view newName) {
@@ -71,11 +80,18 @@ APIRET DosDelete(std::string_view fileName) {
         return ERROR_ACCESS_DENIED;
     if (S_ISREG(info.st_mode) && IsReadOnlyMode(info.st_mode))
         return ERROR_ACCESS_DENIED;
-    if (RemoveFromFolder(location.hostPath,
-                         [&location] { return ::unlink(location.hostPath.c_str()); }) != 0) {
-        return ErrorFromErrno(errno, location.hostPath);
-    }
-    return NO_ERROR;
+    return Unlink(location);
+}
+
+APIRET DosDeleteHardLink(std::string_view fileName) {
+    HostLocation location;
+    struct stat info;
+    if (const APIRET error = Inspect(fileName, location, info); error != NO_ERROR)
+        return error;
+    // Removing a name asks nothing of the file's own mode on the host.
+    if (!S_ISREG(info.st_mode) || info.st_nlink < 2)
+        return ERROR_ACCESS_DENIED;
+    return Unlink(location);
 }
 
 APIRET DosDeleteDir(std::string_view directory) {

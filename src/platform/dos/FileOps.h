@@ -28,6 +28,11 @@ APIRET DosMove(std::string_view oldName, std::string_view newName);
 // refused with ERROR_ACCESS_DENIED, as on OS/2; a folder gives ERROR_ACCESS_DENIED too.
 APIRET DosDelete(std::string_view fileName);
 
+// DosDeleteHardLink: removes one name of a file that has other names (hard links), whatever its
+// read-only attribute: the file, its content and its attributes stay under the other names. A file
+// of one name, a folder and a symbolic link give ERROR_ACCESS_DENIED (DosDelete removes those).
+APIRET DosDeleteHardLink(std::string_view fileName);
+
 // DosDeleteDir: removes an empty folder; a folder that is not empty, a drive's root or "." (the
 // current directory) give ERROR_ACCESS_DENIED; a file or a symbolic link ERROR_PATH_NOT_FOUND.
 APIRET DosDeleteDir(std::string_view directory);
