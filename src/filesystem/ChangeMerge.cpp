@@ -1,13 +1,36 @@
 #include "filesystem/ChangeMerge.h"
 
+#include <algorithm>
+
 #include "core/Catalogue.h"
 #include "core/FileMessage.h"
 #include "core/Notifications.h"
 #include "core/WorkFiles.h"
+#include "platform/dos/Paths.h"
+
+namespace {
+
+// The program directory as stored, then lowered as the walk lowers names under every other drive
+// whose folder holds it: there its work files would be listed as new, and a delete would remove
+// them.
+std::vector<std::string> ProgramDirectorySpellings(std::string_view directory) {
+    std::vector<std::string> spellings = OtherDriveSpellings(directory);
+    for (std::string& spelling : spellings) {
+        LowerAscii(spelling);
+    }
+    spellings.emplace(spellings.begin(), directory);
+    return spellings;
+}
+
+}  // namespace
 
 ChangeMerge::ChangeMerge(const ScanJob& job, SnapshotRecordReader& snapshot, RecordWriter& changes,
                          EntryStamps stamps)
-    : job_(job), snapshot_(snapshot), changes_(changes), stamps_(stamps) {}
+    : job_(job),
+      snapshot_(snapshot),
+      changes_(changes),
+      stamps_(stamps),
+      programDirectories_(ProgramDirectorySpellings(job.directory)) {}
 
 bool ChangeMerge::Start() {
     return ReadSnapshotRecord();
@@ -27,12 +50,14 @@ bool ChangeMerge::ReadSnapshotRecord() {
     return false;
 }
 
-// The program directory itself and what lies below it; not a sibling whose name merely begins
-// with it (c:\quorin2), where a program may have been installed.
+// The program directory itself and what lies below it, under any of its names; not a sibling
+// whose name merely begins with it (c:\quorin2), where a program may have been installed.
 bool ChangeMerge::InProgramDirectory(std::string_view path) const {
-    const std::string_view directory = job_.directory;
-    return path.starts_with(directory) &&
-           (path.size() == directory.size() || path[directory.size()] == '\\');
+    return std::any_of(
+        programDirectories_.begin(), programDirectories_.end(), [path](std::string_view directory) {
+            return path.starts_with(directory) &&
+                   (path.size() == directory.size() || path[directory.size()] == '\\');
+        });
 }
 
 // Once the snapshot has ended, every walked entry that remains is new.

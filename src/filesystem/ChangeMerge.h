@@ -3,12 +3,14 @@
 // compared in walk order (component by component, a directory before what it holds), so an
 // unchanged entry next to a new directory is never taken for a change. The program directory and
 // the entries below it (its path compared byte for byte, letter case included, then the end of the
-// path or a backslash) are left out everywhere. When the snapshot records stamps, an entry on both
-// sides whose size or last write differs is recorded as changed.
+// path or a backslash) are left out everywhere, also under the name of every other drive whose
+// folder holds the program directory (one drive mapped inside another's). When the snapshot
+// records stamps, an entry on both sides whose size or last write differs is recorded as changed.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "filesystem/DetailText.h"
 #include "filesystem/DirectoryWalk.h"
@@ -44,6 +46,8 @@ class ChangeMerge {
     SnapshotRecordReader& snapshot_;
     RecordWriter& changes_;
     const EntryStamps stamps_;
+    // The program directory as the job stores it, then under each other drive that reaches it.
+    const std::vector<std::string> programDirectories_;
     bool snapshotEnded_ = false;
     std::string line_;
 };

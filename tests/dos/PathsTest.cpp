@@ -1,9 +1,12 @@
 // The one resolver: drive letters, both separators, case-insensitive lookup, confinement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "FixtureMachine.h"
 #include "platform/dos/FileOps.h"
@@ -273,4 +276,41 @@ TEST(HostPaths, OneSpellingPerHostPath) {
     for (const Case& c : cases) {
         EXPECT_EQ(dos::HostNormalPath(c.given), c.normal) << c.given;
     }
+}
+
+// One drive's folder inside another's: an entry below both has a path on each, and on a drive
+// that is the entry itself. Each is confirmed as the same host entry, so a folder on the way whose
+// host name holds a backslash (which an OS/2 path would split) gives no path.
+TEST(DriveSpellings, AnEntryIsNamedOnEveryDriveWhoseFolderHoldsIt) {
+    FixtureMachine machine;
+    const std::string disk = machine.root() + "/disk";
+    const std::string tool = disk + "/c/Apps/Tool";
+    const std::string odd = machine.root() + "/odd\\name";
+    for (const std::string& folder : {tool, disk + "/c/Apps/Too", odd + "/c/Apps/Tool",
+                                      machine.root() + "/odd/name/c/Apps/Tool"}) {
+        fs::create_directories(folder);
+    }
+    std::string fromHostRoot = tool;
+    std::replace(fromHostRoot.begin(), fromHostRoot.end(), '/', '\\');
+    const auto boot = [](std::vector<DriveMapping> drives) {
+        ASSERT_TRUE(BootMachine(MachineConfig{.drives = std::move(drives), .bootDrive = 'C'}));
+    };
+
+    boot({{.letter = 'C', .hostDirectory = disk + "/c"},
+          {.letter = 'D', .hostDirectory = disk},
+          {.letter = 'E', .hostDirectory = tool},
+          {.letter = 'F', .hostDirectory = disk + "/c/Apps"},
+          {.letter = 'H', .hostDirectory = disk + "/c/Apps/Too"},  // a sibling of the same prefix
+          {.letter = 'R', .hostDirectory = "/"}});
+    EXPECT_EQ(
+        OtherDriveSpellings("c:\\APPS\\tool"),
+        (std::vector<std::string>{"D:\\c\\Apps\\Tool", "E:", "F:\\Tool", "R:" + fromHostRoot}));
+    EXPECT_EQ(OtherDriveSpellings("e:"),
+              (std::vector<std::string>{"C:\\Apps\\Tool", "D:\\c\\Apps\\Tool", "F:\\Tool",
+                                        "R:" + fromHostRoot}));
+    EXPECT_EQ(OtherDriveSpellings("c:\\apps\\missing"), std::vector<std::string>{});
+
+    boot({{.letter = 'C', .hostDirectory = odd + "/c"},
+          {.letter = 'D', .hostDirectory = machine.root()}});
+    EXPECT_EQ(OtherDriveSpellings("c:\\apps\\tool"), std::vector<std::string>{});
 }

@@ -17,6 +17,7 @@
 #include "filesystem/ChangeScan.h"
 #include "filesystem/DirectoryWalk.h"
 #include "filesystem/Snapshot.h"
+#include "platform/dos/Machine.h"
 
 namespace {
 
@@ -263,6 +264,36 @@ INSTANTIATE_TEST_SUITE_P(Modes, ReadOnlyFolderScanTest,
                                                 {'n', "c:\\app\\old\\plugin"},
                                                 {'n', "c:\\app\\old\\plugin\\p.dll"}}}),
                          [](const auto& info) { return info.param.name; });
+
+// C: is a folder of D:, as when D: is the whole disk: the walk of D: reaches the program directory
+// as d:\drive_c\quorin. Its work files are no changes under that name either, neither those added
+// nor those the snapshot recorded there; a sibling whose name begins with it is.
+TEST(ScanTest, TheProgramDirectoryReachedThroughAnotherDriveIsLeftOut) {
+    FixtureMachine machine;
+    ASSERT_TRUE(BootMachine(
+        MachineConfig{.drives = {{.letter = 'C', .hostDirectory = machine.DriveFolder('C')},
+                                 {.letter = 'D', .hostDirectory = machine.root()}},
+                      .bootDrive = 'C'}));
+    MakeEntry(machine, "C:\\QUORIN\\old.dat");
+    WorkerHarness harness;
+    const ScanJob job = harness.Job(kProgramDirectory, kFullScanMask, 0xC);
+    TakeSnapshot(harness, job);
+    std::filesystem::remove(machine.HostPath("C:\\QUORIN\\old.dat"));
+    for (const char* entry : {"C:\\QUORIN\\config.dif", "C:\\QUORIN2\\x", "C:\\APPS\\new.exe"}) {
+        MakeEntry(machine, entry);
+    }
+    ASSERT_TRUE(harness.Run(ScanForChanges, job, WMU_ANALYSIS_DONE));
+    const std::vector<Change> changes = {{'n', "c:\\apps"},
+                                         {'n', "c:\\apps\\new.exe"},
+                                         {'n', "c:\\quorin2"},
+                                         {'n', "c:\\quorin2\\x"},
+                                         {'n', "d:\\drive_c\\apps"},
+                                         {'n', "d:\\drive_c\\apps\\new.exe"},
+                                         {'n', "d:\\drive_c\\quorin2"},
+                                         {'n', "d:\\drive_c\\quorin2\\x"}};
+    EXPECT_EQ(machine.ReadHostFile(kChanges), ChangeBytes(changes));
+    EXPECT_THAT(harness.Lines(), ElementsAreArray(NewLines(changes)));
+}
 
 // A settings file without "Version" gives snapshots without header, which carry no drive map: the
 // scan walks the drives that the options select now.

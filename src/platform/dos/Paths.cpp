@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "platform/dos/detail/Ascii.h"
 #include "platform/dos/detail/FolderNames.h"
 #include "platform/dos/detail/HostErrors.h"
 #include "platform/dos/detail/Resolve.h"
@@ -59,6 +61,27 @@ bool IsInside(std::string_view hostPath, std::string_view folder) {
     if (hostPath.substr(0, folder.size()) != folder)
         return false;
     return hostPath.size() == folder.size() || folder == "/" || hostPath[folder.size()] == '/';
+}
+
+// The path of `hostPath` below the folder of `drive`, its components joined by '\' ("" for the
+// drive's root); none when it does not lie on the drive.
+std::optional<std::string> PathBelowDrive(std::string_view hostPath, const DriveMapping& drive) {
+    if (!IsInside(hostPath, drive.hostDirectory))
+        return std::nullopt;
+    std::string_view below = hostPath.substr(drive.hostDirectory.size());
+    while (!below.empty() && below.front() == '/')
+        below.remove_prefix(1);
+    std::string path(below);
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+// The device and inode of a host entry, without following a last link.
+std::optional<std::pair<dev_t, ino_t>> HostIdentity(const std::string& hostPath) {
+    struct stat status {};
+    if (lstat(hostPath.c_str(), &status) != 0)
+        return std::nullopt;
+    return std::pair{status.st_dev, status.st_ino};
 }
 
 // The drive holding the host's current directory (the innermost one when drives nest), else the
@@ -281,12 +304,36 @@ APIRET DosQueryCurrentDir(ULONG driveNumber, std::string& directory) {
     if (drive == nullptr)
         return ERROR_INVALID_DRIVE;
     const std::optional<std::string> cwd = HostCurrentDirectory();
-    if (!cwd || !IsInside(*cwd, drive->hostDirectory))
+    std::optional<std::string> below = cwd ? PathBelowDrive(*cwd, *drive) : std::nullopt;
+    if (!below)
         return ERROR_PATH_NOT_FOUND;
-    std::string_view below = std::string_view(*cwd).substr(drive->hostDirectory.size());
-    while (!below.empty() && below.front() == '/')
-        below.remove_prefix(1);
-    directory.assign(below);
-    std::replace(directory.begin(), directory.end(), '/', '\\');
+    directory = std::move(*below);
     return NO_ERROR;
+}
+
+std::vector<std::string> OtherDriveSpellings(std::string_view os2Path) {
+    const std::shared_ptr<const BootedMachine> machine = CurrentBootedMachine();
+    HostLocation location;
+    if (ResolveLocation(*machine, os2Path, location) != NO_ERROR)
+        return {};
+    const auto identity = HostIdentity(location.hostPath);
+    if (!identity)
+        return {};
+    const char ownDrive = os2Path.size() >= 2 && os2Path[1] == ':' ? AsciiUpper(os2Path[0]) : 0;
+    std::vector<std::string> spellings;
+    for (const DriveMapping& drive : machine->config.drives) {
+        const std::optional<std::string> below = PathBelowDrive(location.hostPath, drive);
+        if (drive.letter == ownDrive || !below)
+            continue;
+        std::string spelling{drive.letter, ':'};
+        if (!below->empty())
+            spelling.append(1, '\\').append(*below);
+        // Confirmed as the entry itself: a host name holding a backslash would make the path name
+        // another entry.
+        HostLocation alias;
+        if (ResolveLocation(*machine, spelling, alias) == NO_ERROR &&
+            HostIdentity(alias.hostPath) == identity)
+            spellings.push_back(std::move(spelling));
+    }
+    return spellings;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/dos/Types.h"
 
@@ -19,6 +20,13 @@
 // ERROR_INVALID_NAME. "X:a" is taken from the root of X: (there is one current directory per
 // process, not one per drive).
 APIRET ResolvePath(std::string_view os2Path, std::string& hostPath);
+
+// The other OS/2 paths of the entry that `os2Path` names. Where one drive's host folder lies
+// inside another's, an entry below both has a path on each; links are never followed, so no
+// other path reaches it. Each path is the drive letter, ':' and the components as the host
+// spells them, joined by '\' ("X:" alone when the entry is that drive's root); the drive that
+// `os2Path` names is left out. None when the entry does not exist.
+std::vector<std::string> OtherDriveSpellings(std::string_view os2Path);
 
 // DosQueryCurrentDisk: the current drive (1 = A:), the innermost drive whose host folder holds the
 // host's current directory, else the boot drive; `logicalMap` gets one bit per drive of the table
