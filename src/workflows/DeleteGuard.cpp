@@ -90,6 +90,9 @@ std::string_view DeleteGuard::Refusal(std::string_view path) const {
     }
     const bool systemFile =
         std::any_of(systemFiles_.begin(), systemFiles_.end(),
-                    [&entry](const EntryIdentity& file) { return entry.SameEntry(file); });
+                    [&entry](const EntryIdentity& file) {
+                        // The name too: writing CONFIG.SYS back gave it a new inode.
+                        return entry.SameEntry(file) || entry.hostPath == file.hostPath;
+                    });
     return systemFile ? kSystemFile : std::string_view{};
 }
