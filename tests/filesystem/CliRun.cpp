@@ -19,20 +19,25 @@ std::string CliDataHome(const FixtureMachine& machine) {
     return machine.root() + "/data-home";
 }
 
+std::string QuorinCliCommand(const FixtureMachine& machine, const std::string& arguments,
+                             const CliPlace& place) {
+    const std::string folder = place.folder.empty() ? machine.cwd() : place.folder;
+    const std::string drives =
+        place.drives.empty() ? "C:=" + machine.DriveFolder('C') : place.drives;
+    return "cd '" + folder +
+           "' && env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "
+           "XDG_DATA_HOME='" +
+           CliDataHome(machine) + "' OS2_DRIVES='" + drives +
+           "' OS2_BOOTDRIVE=" + std::string(1, place.bootDrive) + " '" + QUORIN_CLI "' " +
+           arguments;
+}
+
 CliRun RunQuorinCli(const FixtureMachine& machine, const std::string& arguments,
                     const CliPlace& place) {
     const std::string out = machine.root() + "/out.txt";
     const std::string err = machine.root() + "/err.txt";
-    const std::string folder = place.folder.empty() ? machine.cwd() : place.folder;
-    const std::string drives =
-        place.drives.empty() ? "C:=" + machine.DriveFolder('C') : place.drives;
-    const std::string command = "cd '" + folder +
-                                "' && env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "
-                                "XDG_DATA_HOME='" +
-                                CliDataHome(machine) + "' OS2_DRIVES='" + drives +
-                                "' OS2_BOOTDRIVE=" + std::string(1, place.bootDrive) + " '" +
-                                QUORIN_CLI "' " + arguments + " >'" + out + "' 2>'" + err +
-                                "' </dev/null";
+    const std::string command =
+        QuorinCliCommand(machine, arguments, place) + " >'" + out + "' 2>'" + err + "' </dev/null";
     CliRun run;
     const int status = std::system(command.c_str());
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

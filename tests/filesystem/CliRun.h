@@ -23,5 +23,10 @@ struct CliPlace {
 CliRun RunQuorinCli(const FixtureMachine& machine, const std::string& arguments,
                     const CliPlace& place = {});
 
+// The shell command that RunQuorinCli runs, without its redirections: for a test that starts it
+// in the background.
+std::string QuorinCliCommand(const FixtureMachine& machine, const std::string& arguments,
+                             const CliPlace& place = {});
+
 // The fixture's XDG_DATA_HOME.
 std::string CliDataHome(const FixtureMachine& machine);
