@@ -7,25 +7,23 @@
 #include "backup/BackupRun.h"
 #include "backup/EntryMove.h"
 #include "core/WorkFiles.h"
+#include "platform/dos/CaseMap.h"
 #include "platform/dos/FileHandle.h"
 #include "platform/dos/FileOps.h"
+#include "platform/dos/Paths.h"
 #include "platform/dos/Search.h"
 #include "platform/prf/ProfileHandle.h"
 
 namespace {
 
-class NameCollector : public FolderEntrySink {
+class FolderCollector : public FolderEntrySink {
   public:
-    explicit NameCollector(bool foldersOnly) : foldersOnly_(foldersOnly) {}
     void Add(std::string_view name, ULONG attributes) override {
-        if (!foldersOnly_ || (attributes & FILE_DIRECTORY) != 0) {
+        if ((attributes & FILE_DIRECTORY) != 0) {
             names.emplace_back(name);
         }
     }
     std::vector<std::string> names;
-
-  private:
-    bool foldersOnly_;
 };
 
 bool Exists(const std::string& path) {
@@ -37,6 +35,47 @@ std::string ErrorReason(const char* what, APIRET error) {
     return std::string(what) + " (error " + std::to_string(error) + ")";
 }
 
+// "X:\..." on a drive of the machine's table: where a delete found what it kept. A relative path
+// would land in the current directory, "\..." on whichever drive that is.
+bool IsPathOnDrive(const std::string& path) {
+    std::string drive = path.substr(0, 3);
+    DosMapCase(drive);
+    if (drive.size() < 3 || drive[0] < 'A' || drive[0] > 'Z' || drive.substr(1) != ":\\") {
+        return false;
+    }
+    ULONG current = 0;
+    ULONG drives = 0;
+    return DosQueryCurrentDisk(&current, &drives) == NO_ERROR &&
+           (drives & (1UL << (drive[0] - 'A'))) != 0;
+}
+
+bool IsBootConfigSys(std::string path) {
+    std::string live = BootConfigSysPath();
+    DosMapCase(path);
+    DosMapCase(live);
+    return path == live;
+}
+
+// Why a line names what no delete keeps: it comes from a damaged manifest and is not acted on.
+std::optional<std::string> RefusedName(const BackupEntry& entry) {
+    switch (entry.kind) {
+        case BackupKind::File:
+        case BackupKind::Folder:
+            if (!IsPathOnDrive(entry.name)) {
+                return "not an absolute path on a drive of this machine; not acted on";
+            }
+            break;
+        case BackupKind::ConfigSys:
+            if (!IsBootConfigSys(entry.name)) {
+                return "not the CONFIG.SYS of the boot drive; not acted on";
+            }
+            break;
+        case BackupKind::Application:
+            break;
+    }
+    return std::nullopt;
+}
+
 // Restores one entry; the reason when it stays in the run.
 class RunRestore {
   public:
@@ -45,7 +84,9 @@ class RunRestore {
     std::optional<std::string> Restore(const BackupEntry& entry) {
         switch (entry.kind) {
             case BackupKind::ConfigSys:
-                return RestoreConfigSys(entry.name);
+                // The live file itself, not the line's spelling: a "config.sys" beside it would
+                // be found first under that spelling.
+                return RestoreConfigSys(BootConfigSysPath());
             case BackupKind::Application:
                 return RestoreApplication(entry.name);
             case BackupKind::Folder:
@@ -160,32 +201,41 @@ std::string RunFolder(const std::string& programDirectory, const std::string& ru
     return WorkFilePath(WorkFilePath(programDirectory, kBackupFolder), run);
 }
 
-// Removes a run that went back whole, with what is left in it (manifest, kept files, and what
-// the profile functions keep beside a profile).
-void RemoveRunFolder(const std::string& folder) {
-    NameCollector groups(true);
-    ListFolder(folder, FILE_DIRECTORY, groups);
-    for (const std::string& group : groups.names) {
-        RemoveRunFolder(WorkFilePath(folder, group));  // the groups of stored files
+// The pieces left in the run after a restore that no line names. A piece whose line went back
+// (the CONFIG.SYS copies) is dropped: the rewritten manifest no longer names it, and it holds
+// nothing that is not in place now.
+std::vector<RunPiece> SortOutPieces(HAB hab, const std::string& folder,
+                                    const std::vector<BackupEntry>& left,
+                                    const std::vector<BackupEntry>& restored) {
+    const auto named = [&folder](const std::vector<BackupEntry>& lines, const RunPiece& piece) {
+        return std::any_of(lines.begin(), lines.end(), [&](const BackupEntry& entry) {
+            return NamesPiece(folder, entry, piece);
+        });
+    };
+    std::vector<RunPiece> unnamed;
+    for (RunPiece& piece : ListRunPieces(hab, folder)) {
+        if (named(left, piece)) {
+            continue;
+        }
+        if (named(restored, piece)) {
+            DropRunPiece(hab, piece);
+        } else {
+            unnamed.push_back(std::move(piece));
+        }
     }
-    NameCollector left(false);
-    ListFolder(folder, FILE_HIDDEN | FILE_SYSTEM, left);
-    for (const std::string& name : left.names) {
-        DeleteFileWhole(WorkFilePath(folder, name));
-    }
-    DosDeleteDir(folder);
+    return unnamed;
 }
 
 }  // namespace
 
 bool RestoreReport::AllRestored() const {
-    return manifestRead &&
+    return manifestRead && unnamed.empty() &&
            std::all_of(outcomes.begin(), outcomes.end(),
                        [](const RestoreOutcome& outcome) { return outcome.restored; });
 }
 
 std::vector<std::string> ListBackupRuns(const std::string& programDirectory) {
-    NameCollector runs(true);
+    FolderCollector runs;
     ListFolder(WorkFilePath(programDirectory, kBackupFolder), FILE_DIRECTORY, runs);
     std::sort(runs.names.begin(), runs.names.end());
     return runs.names;
@@ -207,17 +257,24 @@ RestoreReport RestoreBackupRun(HAB hab, const std::string& programDirectory,
     report.manifestRead = true;
     // The reverse of the order of removal: a folder before what it held, as they were.
     std::vector<BackupEntry> left;
+    std::vector<BackupEntry> restored;
     RunRestore restore(hab, folder);
     for (auto entry = entries->rbegin(); entry != entries->rend(); ++entry) {
-        const std::optional<std::string> reason = restore.Restore(*entry);
+        std::optional<std::string> reason = RefusedName(*entry);
+        if (!reason) {
+            reason = restore.Restore(*entry);
+        }
         report.outcomes.push_back({*entry, !reason, reason.value_or("")});
         if (reason) {
             left.insert(left.begin(), *entry);
+        } else {
+            restored.push_back(*entry);
         }
     }
     restore.FinishFolders();
     restore.CloseProfile();
-    if (left.empty()) {
+    report.unnamed = SortOutPieces(hab, folder, left, restored);
+    if (left.empty() && report.unnamed.empty()) {
         RemoveRunFolder(folder);
     } else {
         WriteManifest(folder, left);

@@ -4,6 +4,7 @@
 
 #include "core/WorkFiles.h"
 #include "platform/dos/FileHandle.h"
+#include "platform/dos/FileOps.h"
 
 namespace {
 
@@ -209,8 +210,15 @@ bool WriteManifest(std::string_view runFolder, const std::vector<BackupEntry>& e
 }
 
 std::optional<std::vector<BackupEntry>> ReadManifest(std::string_view runFolder) {
-    const auto text = ReadWholeFile(WorkFilePath(runFolder, kManifestFile));
-    return text ? ParseManifest(*text) : std::nullopt;
+    const std::string path = WorkFilePath(runFolder, kManifestFile);
+    const auto text = ReadWholeFile(path);
+    if (!text) {
+        FILESTATUS3 status;
+        return DosQueryPathInfo(path, FIL_STANDARD, &status) == ERROR_FILE_NOT_FOUND
+                   ? std::optional<std::vector<BackupEntry>>(std::in_place)
+                   : std::nullopt;
+    }
+    return text->empty() ? std::vector<BackupEntry>{} : ParseManifest(*text);
 }
 
 bool ManifestAppender::Create(std::string_view runFolder) {

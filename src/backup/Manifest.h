@@ -42,7 +42,9 @@ std::string FormatManifest(const std::vector<BackupEntry>& entries);
 // left out.
 std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text);
 
-// The manifest file of the run folder `runFolder`. Writing replaces it whole or not at all.
+// The manifest file of the run folder `runFolder`. Writing replaces it whole or not at all. A
+// manifest that is missing or empty holds no lines: the delete made the run's folder and then
+// could not write the first line, so it kept nothing.
 bool WriteManifest(std::string_view runFolder, const std::vector<BackupEntry>& entries);
 std::optional<std::vector<BackupEntry>> ReadManifest(std::string_view runFolder);
 

@@ -1,6 +1,8 @@
 // quorin-cli restore: puts back what a delete with Backup on moved into a backup run. Each entry
 // goes to its old place unless something is there now; such an entry is reported, stays in the
-// run, and makes the exit status 1. --list shows the runs and what each holds.
+// run, and makes the exit status 1, as does a line of a damaged manifest that names no place a
+// delete keeps from, and a piece of the run that no line names. --list shows the runs and what
+// each holds.
 #include <algorithm>
 #include <cstdio>
 
@@ -80,12 +82,25 @@ int RunRestoreCommand(CliSession& session, const std::vector<std::string>& argum
                         outcome.reason.c_str());
         }
     }
+    for (const RunPiece& piece : report.unnamed) {
+        if (piece.application.empty()) {
+            std::printf("unnamed piece: %s: no manifest line names it\n",
+                        EscapeControls(piece.path).c_str());
+        } else {
+            std::printf("unnamed application: %s in %s: no manifest line names it\n",
+                        EscapeControls(piece.application).c_str(),
+                        EscapeControls(piece.path).c_str());
+        }
+    }
     if (!report.AllRestored()) {
-        session.progress().Line("restore incomplete: the refused entries stay in backup run " +
-                                EscapeControls(run));
+        session.progress().Line(
+            "restore incomplete: the refused entries and unnamed pieces stay in backup run " +
+            EscapeControls(run));
         return 1;
     }
-    session.progress().Line("restore done: backup run " + EscapeControls(run) + " put back");
+    session.progress().Line(
+        "restore done: backup run " + EscapeControls(run) +
+        (report.outcomes.empty() ? " held nothing to put back; removed" : " put back"));
     return 0;
 }
 
