@@ -123,29 +123,36 @@ bool BackupRun::KeepApplication(const std::string& application) {
         return false;
     }
     ProfileHandle kept(hab_, InRun(kKeptProfile));
-    if (kept.get() == 0 || !CopyApplication(HINI_USERPROFILE, kept.get(), application) ||
-        !kept.Close()) {
+    if (kept.get() == 0) {
         return false;
     }
-    if (!manifest_.Append({BackupKind::Application, "", 0, application})) {
-        return false;
+    const bool copied = CopyApplication(HINI_USERPROFILE, kept.get(), application);
+    if (kept.Close() && copied && manifest_.Append({BackupKind::Application, "", 0, application})) {
+        if (PrfWriteProfileData(HINI_USERPROFILE, application.c_str(), nullptr, nullptr, 0)) {
+            return true;
+        }
+        manifest_.DropLast();
     }
-    if (PrfWriteProfileData(HINI_USERPROFILE, application.c_str(), nullptr, nullptr, 0)) {
-        return true;
-    }
-    manifest_.DropLast();
+    // A copy that no line names would keep the run from ever being removed by a restore.
+    const ProfileHandle copy(hab_, InRun(kKeptProfile));
+    PrfWriteProfileData(copy.get(), application.c_str(), nullptr, nullptr, 0);
     return false;
 }
 
 bool BackupRun::ReplaceConfigSys(const std::string& saved, const std::string& live) {
-    if (!MakeFolder() || DosCopy(live, InRun(kKeptConfigSys), DCPY_EXISTING) != NO_ERROR ||
-        DosCopy(saved, InRun(kReplacingConfigSys), DCPY_EXISTING) != NO_ERROR ||
-        !manifest_.Append({BackupKind::ConfigSys, "", 0, live})) {
+    if (!MakeFolder()) {
         return false;
     }
-    if (DosCopy(saved, live, DCPY_EXISTING) == NO_ERROR) {
-        return true;
+    if (DosCopy(live, InRun(kKeptConfigSys), DCPY_EXISTING) == NO_ERROR &&
+        DosCopy(saved, InRun(kReplacingConfigSys), DCPY_EXISTING) == NO_ERROR &&
+        manifest_.Append({BackupKind::ConfigSys, "", 0, live})) {
+        if (DosCopy(saved, live, DCPY_EXISTING) == NO_ERROR) {
+            return true;
+        }
+        manifest_.DropLast();
     }
-    manifest_.DropLast();
+    // Copies that no line names would keep the run from ever being removed by a restore.
+    DeleteFileWhole(InRun(kKeptConfigSys));
+    DeleteFileWhole(InRun(kReplacingConfigSys));
     return false;
 }

@@ -202,6 +202,25 @@ TEST_F(BackupRunTest, ManyFilesGoBackFromTheGroupsTheyAreStoredIn) {
     EXPECT_THAT(ListBackupRuns("C:\\QUORIN"), IsEmpty()) << "removed with its groups";
 }
 
+TEST_F(BackupRunTest, APieceThatCannotBeReplacedLeavesNoCopyInTheRun) {
+    // Neither live file takes a write: the copies already made in the run must go again, or no
+    // restore could ever remove the run (no line names them).
+    chmod(machine.HostPath("C:\\CONFIG.SYS").c_str(), 0444);
+    chmod(machine.HostPath(kUserProfile).c_str(), 0444);
+    BackupRun run(0, "C:\\QUORIN");
+    EXPECT_TRUE(run.KeepFile("c:\\tools\\tool.exe"));
+    EXPECT_FALSE(run.KeepApplication("NewApp"));
+    EXPECT_FALSE(run.ReplaceConfigSys("C:\\QUORIN\\CONFIG.SAV", "C:\\CONFIG.SYS"));
+    EXPECT_EQ(machine.ReadHostFile("C:\\CONFIG.SYS"), configBefore);
+    EXPECT_EQ(ReadProfile(machine, kUserProfile), kUser);
+
+    const RestoreReport report = RestoreBackupRun(0, "C:\\QUORIN", OnlyRun());
+    EXPECT_THAT(report.unnamed, IsEmpty());
+    EXPECT_TRUE(report.AllRestored());
+    EXPECT_THAT(ListBackupRuns("C:\\QUORIN"), IsEmpty());
+    EXPECT_EQ(machine.ReadHostFile("C:\\TOOLS\\Tool.exe"), "tool");
+}
+
 TEST(BackupRunPlaceTest, WithoutAPlaceForTheRunNothingMoves) {
     FixtureMachine blocked;
     blocked.WriteHostFile("C:\\QUORIN\\BACKUP", "a file where the folder belongs");
