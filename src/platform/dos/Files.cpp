@@ -294,5 +294,5 @@ APIRET DosCommitReplacement(HFILE handle) {
         return ERROR_INVALID_HANDLE;
     if (!file->replacement || file->replacement->fd() < 0)
         return ERROR_ACCESS_DENIED;
-    return file->replacement->Commit(ReplacementFile::Durability::WriteStarted);
+    return file->replacement->Commit();
 }

@@ -154,21 +154,15 @@ APIRET dos::ReplacementFile::Create(const std::string& targetHostPath) {
     return ERROR_ACCESS_DENIED;
 }
 
-APIRET dos::ReplacementFile::Commit(Durability durability) {
-    if (durability == Durability::Synced && fsync(file_.get()) != 0)
+APIRET dos::ReplacementFile::Commit() {
+    if (fsync(file_.get()) != 0)
         return ErrorFromErrno(errno, {}, ERROR_WRITE_FAULT);
-    if (durability == Durability::WriteStarted &&
-        sync_file_range(file_.get(), 0, 0, SYNC_FILE_RANGE_WRITE) != 0) {
-        return ErrorFromErrno(errno, {}, ERROR_WRITE_FAULT);
-    }
     if (const int error = file_.Close(); error != 0) {
         return ErrorFromErrno(error, {}, ERROR_WRITE_FAULT);
     }
     if (::rename(temporary_.c_str(), target_.c_str()) != 0)
         return ErrorFromErrno(errno, target_);
     temporary_.clear();
-    if (durability == Durability::WriteStarted)
-        return NO_ERROR;
     // The rename itself becomes durable with the folder; a failure here loses no data.
     UniqueFd folder(
         ::open(std::string(HostParent(target_)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

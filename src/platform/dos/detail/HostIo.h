@@ -44,13 +44,10 @@ class ReplacementFile {
 
     APIRET Create(const std::string& targetHostPath);
     int fd() const { return file_.get(); }
-    // Synced: the content is flushed to the disk, renamed over the target, and the folder flushed.
-    // WriteStarted: the write-out is started, not waited for, and the file renamed at once; a
-    // killed process still leaves the old or the new content, and the host file system writes
-    // a file renamed over another before the rename itself (ext4 and others do so for this very
-    // pattern). For large files that a flush would make slow to write.
-    enum class Durability { Synced, WriteStarted };
-    APIRET Commit(Durability durability = Durability::Synced);
+    // Flushes the content to the disk, renames the file over the target and flushes the folder:
+    // after a power loss the target holds its old or its new content, never a new name without
+    // its bytes (not every host file system writes a renamed file before the rename).
+    APIRET Commit();
 
   private:
     std::string target_;
