@@ -1,7 +1,5 @@
 #include "filesystem/ChangeMerge.h"
 
-#include <algorithm>
-
 #include "core/Catalogue.h"
 #include "core/FileMessage.h"
 #include "core/Notifications.h"
@@ -10,16 +8,20 @@
 
 namespace {
 
-// The program directory as stored, then lowered as the walk lowers names under every other drive
-// whose folder holds it: there its work files would be listed as new, and a delete would remove
-// them.
-std::vector<std::string> ProgramDirectorySpellings(std::string_view directory) {
-    std::vector<std::string> spellings = OtherDriveSpellings(directory);
-    for (std::string& spelling : spellings) {
-        LowerAscii(spelling);
+// The program directory under every other drive whose folder holds it, lowered as the walk lowers
+// names: there its work files would be listed as new, and a delete would remove them.
+std::vector<std::string> OtherNames(std::string_view directory) {
+    std::vector<std::string> names = OtherDriveSpellings(directory);
+    for (std::string& name : names) {
+        LowerAscii(name);
     }
-    spellings.emplace(spellings.begin(), directory);
-    return spellings;
+    return names;
+}
+
+// `path` is `directory` or lies below it; a sibling whose name merely begins with it does not.
+bool IsOrLiesBelow(std::string_view path, std::string_view directory) {
+    return path.starts_with(directory) &&
+           (path.size() == directory.size() || path[directory.size()] == '\\');
 }
 
 }  // namespace
@@ -30,7 +32,7 @@ ChangeMerge::ChangeMerge(const ScanJob& job, SnapshotRecordReader& snapshot, Rec
       snapshot_(snapshot),
       changes_(changes),
       stamps_(stamps),
-      programDirectories_(ProgramDirectorySpellings(job.directory)) {}
+      otherNames_(OtherNames(job.directory)) {}
 
 bool ChangeMerge::Start() {
     return ReadSnapshotRecord();
@@ -53,11 +55,15 @@ bool ChangeMerge::ReadSnapshotRecord() {
 // The program directory itself and what lies below it, under any of its names; not a sibling
 // whose name merely begins with it (c:\quorin2), where a program may have been installed.
 bool ChangeMerge::InProgramDirectory(std::string_view path) const {
-    return std::any_of(
-        programDirectories_.begin(), programDirectories_.end(), [path](std::string_view directory) {
-            return path.starts_with(directory) &&
-                   (path.size() == directory.size() || path[directory.size()] == '\\');
-        });
+    if (IsOrLiesBelow(path, job_.directory)) {
+        return true;
+    }
+    for (const std::string& name : otherNames_) {
+        if (IsOrLiesBelow(path, name)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Once the snapshot has ended, every walked entry that remains is new.

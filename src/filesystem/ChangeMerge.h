@@ -46,8 +46,8 @@ class ChangeMerge {
     SnapshotRecordReader& snapshot_;
     RecordWriter& changes_;
     const EntryStamps stamps_;
-    // The program directory as the job stores it, then under each other drive that reaches it.
-    const std::vector<std::string> programDirectories_;
+    // The program directory under each other drive that reaches it.
+    const std::vector<std::string> otherNames_;
     bool snapshotEnded_ = false;
     std::string line_;
 };
