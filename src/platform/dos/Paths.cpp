@@ -15,6 +15,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "platform/dos/Identity.h"
 #include "platform/dos/detail/Ascii.h"
 #include "platform/dos/detail/FolderNames.h"
 #include "platform/dos/detail/HostErrors.h"
@@ -74,14 +75,6 @@ std::optional<std::string> PathBelowDrive(std::string_view hostPath, const Drive
     std::string path(below);
     std::replace(path.begin(), path.end(), '/', '\\');
     return path;
-}
-
-// The device and inode of a host entry, without following a last link.
-std::optional<std::pair<dev_t, ino_t>> HostIdentity(const std::string& hostPath) {
-    struct stat status {};
-    if (lstat(hostPath.c_str(), &status) != 0)
-        return std::nullopt;
-    return std::pair{status.st_dev, status.st_ino};
 }
 
 // The drive holding the host's current directory (the innermost one when drives nest), else the
@@ -312,17 +305,13 @@ APIRET DosQueryCurrentDir(ULONG driveNumber, std::string& directory) {
 }
 
 std::vector<std::string> OtherDriveSpellings(std::string_view os2Path) {
-    const std::shared_ptr<const BootedMachine> machine = CurrentBootedMachine();
-    HostLocation location;
-    if (ResolveLocation(*machine, os2Path, location) != NO_ERROR)
-        return {};
-    const auto identity = HostIdentity(location.hostPath);
-    if (!identity)
+    EntryIdentity entry;
+    if (DosQueryEntryIdentity(os2Path, &entry) != NO_ERROR)
         return {};
     const char ownDrive = os2Path.size() >= 2 && os2Path[1] == ':' ? AsciiUpper(os2Path[0]) : 0;
     std::vector<std::string> spellings;
-    for (const DriveMapping& drive : machine->config.drives) {
-        const std::optional<std::string> below = PathBelowDrive(location.hostPath, drive);
+    for (const DriveMapping& drive : CurrentBootedMachine()->config.drives) {
+        const std::optional<std::string> below = PathBelowDrive(entry.hostPath, drive);
         if (drive.letter == ownDrive || !below)
             continue;
         std::string spelling{drive.letter, ':'};
@@ -330,9 +319,8 @@ std::vector<std::string> OtherDriveSpellings(std::string_view os2Path) {
             spelling.append(1, '\\').append(*below);
         // Confirmed as the entry itself: a host name holding a backslash would make the path name
         // another entry.
-        HostLocation alias;
-        if (ResolveLocation(*machine, spelling, alias) == NO_ERROR &&
-            HostIdentity(alias.hostPath) == identity)
+        EntryIdentity alias;
+        if (DosQueryEntryIdentity(spelling, &alias) == NO_ERROR && alias.SameEntry(entry))
             spellings.push_back(std::move(spelling));
     }
     return spellings;
