@@ -11,10 +11,11 @@
 namespace {
 
 constexpr std::string_view kReplacingFoundChanges =
-    "Die letzte Installation wurde analysiert, aber nicht gelöscht.\n"
-    "Wenn Sie das System jetzt neu sichern, gehören das installierte Programm\n"
-    "und seine Änderungen an CONFIG.SYS und OS2.INI danach zum gesicherten System:\n"
-    "Quorin kann sie dann nicht mehr löschen.\n"
+    "Die letzte Installation wurde analysiert,\n"
+    "aber nicht gelöscht. Wenn Sie das System\n"
+    "jetzt neu sichern, gehört das installierte\n"
+    "Programm danach zum gesicherten System:\n"
+    "Quorin kann es dann nicht mehr löschen.\n"
     "\n"
     "System trotzdem neu sichern ?";
 

@@ -5,9 +5,10 @@
 namespace {
 
 constexpr std::string_view kActionRunning =
-    "Quorin führt für dieses Programmverzeichnis gerade eine andere Aktion aus\n"
-    "(im Fenster oder mit quorin-cli). Bitte warten Sie, bis sie beendet ist,\n"
-    "und versuchen Sie es dann erneut.";
+    "Quorin führt für dieses Programmverzeichnis\n"
+    "gerade eine andere Aktion aus (im Fenster\n"
+    "oder mit quorin-cli). Bitte warten Sie, bis\n"
+    "sie beendet ist, und versuchen Sie es erneut.";
 
 }  // namespace
 

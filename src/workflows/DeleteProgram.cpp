@@ -28,9 +28,11 @@ constexpr std::string_view kAmbiguousPath =
     "\n(mehrere Einträge, die sich nur in Groß- und Kleinschreibung unterscheiden)";
 
 constexpr std::string_view kNotCompleted =
-    "Programm löschen wurde nicht abgeschlossen: nicht alles Bestätigte konnte gelöscht\n"
-    "werden (siehe die Meldungen davor). Die Arbeitsdateien bleiben erhalten: beheben Sie\n"
-    "die Ursache und wählen Sie \"Programm löschen\" erneut.";
+    "Programm löschen wurde nicht abgeschlossen:\n"
+    "nicht alles Bestätigte konnte gelöscht werden\n"
+    "(siehe die Meldungen davor). Die Arbeitsdateien\n"
+    "bleiben erhalten: beheben Sie die Ursache und\n"
+    "wählen Sie \"Programm löschen\" erneut.";
 
 // Only a path of the form "X:\..." is acted on: anything else (a damaged list line) would be
 // taken relative to the current directory.

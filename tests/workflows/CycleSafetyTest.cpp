@@ -209,7 +209,7 @@ TEST_F(WindowSafetyTest, ASaveAfterAFindAsksAndNoLeavesEverythingAsItWas) {
     cycle.Command(IDM_SAVE_SYSTEM);
     std::vector<MessageBoxRequest> boxes = cycle.TakeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_THAT(boxes[0].text, HasSubstr("analysiert, aber nicht gelöscht"));
+    EXPECT_THAT(boxes[0].text, HasSubstr("aber nicht gelöscht"));
     EXPECT_EQ(boxes[0].style & 0x000Fu, MB_YESNO);
     EXPECT_EQ(cycle.machine().ReadHostFile("C:\\QUORIN\\DIRDATA.DAT"), snapshot);
     EXPECT_TRUE(cycle.SaveEnabled() && cycle.FindEnabled() && cycle.DeleteEnabled());
