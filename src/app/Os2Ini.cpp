@@ -15,6 +15,9 @@
 //                                          missing FILE is created
 //   os2ini delete FILE APP [KEY]           deletes a key, or a whole application
 //
+// Profiles of other programs may hold empty names: get reaches them as "", list and dump show
+// them as nothing ("[]", "   = ..."); set and delete take names of 1 to 65534 bytes only.
+//
 // Exit status: 0 done, 1 a missing, damaged or unwritable file or a missing entry, 2 bad
 // arguments. list and dump show the control characters of names and text escaped (\xHH); get
 // prints the value's bytes as they are.

@@ -91,6 +91,94 @@ TEST(IniFormat, ReaderFollowsOffsetsWhateverTheLayout) {
     EXPECT_EQ(ParseIni(ini.Finish(appA)), expected);
 }
 
+// A profile with empty names, laid out byte by byte as the writer lays it out: the application
+// "Apps" with the keys "First", "" and "Last" (an empty value), then the application "" with the
+// key "k". Other writers store an empty name with length 0 and no bytes at all.
+struct EmptyNamesFile {
+    Bytes bytes;
+    std::uint32_t emptyKey = 0;
+    std::uint32_t lastKey = 0;
+};
+
+EmptyNamesFile WithEmptyNames(bool zeroAlone) {
+    prftest::RawIni ini;
+    const std::uint32_t emptyNameLength = zeroAlone ? 1 : 0;
+    const auto apps = ini.AddNode(20);
+    const auto appsName = ini.Add(Text("Apps"));
+    const auto first = ini.AddNode(24);
+    const auto firstName = ini.Add(Text("First"));
+    const auto firstValue = ini.Add(Text("1"));
+    const auto empty = ini.AddNode(24);
+    const auto emptyName = zeroAlone ? ini.Add(Text("")) : 0;
+    const auto emptyValue = ini.Add(Text("blank"));
+    const auto last = ini.AddNode(24);
+    const auto lastName = ini.Add(Text("Last"));
+    const auto lastValue = ini.Add(Bytes{});
+    const auto unnamed = ini.AddNode(20);
+    const auto unnamedName = zeroAlone ? ini.Add(Text("")) : 0;
+    const auto k = ini.AddNode(24);
+    const auto kName = ini.Add(Text("k"));
+    const auto kValue = ini.Add(Text("v"));
+    ini.Application(apps, unnamed, first, 5, appsName);
+    ini.Key(first, empty, 6, firstName, 2, firstValue);
+    ini.Key(empty, last, emptyNameLength, emptyName, 6, emptyValue);
+    ini.Key(last, 0, 5, lastName, 0, lastValue);
+    ini.Application(unnamed, 0, k, emptyNameLength, unnamedName);
+    ini.Key(k, 0, 2, kName, 2, kValue);
+    return {ini.Finish(apps), empty, last};
+}
+
+// Another program's profile may hold empty names: they are read, kept in their place and written
+// back as the writer writes every name, with its zero.
+TEST(IniFormat, EmptyNamesAreReadAndWrittenBack) {
+    const ProfileContents expected{{
+        {"Apps", {{"First", Text("1")}, {"", Text("blank")}, {"Last", Bytes{}}}},
+        {"", {{"k", Text("v")}}},
+    }};
+    const EmptyNamesFile writerLayout = WithEmptyNames(true);
+    // An empty value reads no bytes, so where its offset points does not matter.
+    Bytes farValue = writerLayout.bytes;
+    prftest::Put32(farValue, writerLayout.lastKey + 20, 0xFFFFFFF0);
+    struct Case {
+        const char* name;
+        Bytes file;
+    };
+    const Case cases[] = {
+        {"empty names as their zero alone", writerLayout.bytes},
+        {"empty names of length 0", WithEmptyNames(false).bytes},
+        {"an empty value pointing past the end", farValue},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseIni(c.file);
+        ASSERT_TRUE(parsed) << c.name;
+        EXPECT_EQ(*parsed, expected) << c.name;
+        EXPECT_EQ(SerializeIni(*parsed), writerLayout.bytes) << c.name;
+    }
+}
+
+// Beside empty names, a chain that loops or leaves the file still makes the file unreadable.
+TEST(IniFormat, BrokenChainsAreRefusedBesideEmptyNames) {
+    const EmptyNamesFile valid = WithEmptyNames(true);
+    const auto size = static_cast<std::uint32_t>(valid.bytes.size());
+    struct Case {
+        const char* name;
+        std::size_t at;
+        std::uint32_t value;
+    };
+    const Case cases[] = {
+        {"key chain loops back to the empty key", valid.lastKey, valid.emptyKey},
+        {"the empty key points to itself", valid.emptyKey, valid.emptyKey},
+        {"key chain leaves the file", valid.emptyKey, size},
+        {"application chain leaves the file", 20, size + 100},
+        {"the empty name lies past the end", valid.emptyKey + 12, size},
+    };
+    for (const Case& c : cases) {
+        Bytes damaged = valid.bytes;
+        prftest::Put32(damaged, c.at, c.value);
+        EXPECT_FALSE(ParseIni(damaged)) << c.name;
+    }
+}
+
 // Random damage to a valid file: the reader never crashes (sanitizer builds watch every access),
 // and whatever it accepts is a profile no larger than the file that can be written and read back.
 TEST(IniFormat, RandomlyDamagedFilesAreReadSafelyOrRejected) {

@@ -81,6 +81,36 @@ TEST_F(Os2IniTest, ListAndDumpEscapeControlCharacters) {
         << dump;
 }
 
+// Profiles of other programs may hold empty names: os2ini shows them, reaches them by "", and a
+// change elsewhere in the file keeps them.
+TEST_F(Os2IniTest, EmptyNamesAreShownReachedAndKept) {
+    const std::string other = dir.File("OTHER.INI");
+    const ProfileContents contents{{
+        {"Apps", {{"First", Text("1")}, {"", Text("blank")}}},
+        {"", {{"k", Text("v")}}},
+    }};
+    prftest::WriteFile(other, *prf::SerializeIni(contents));
+    struct Case {
+        std::vector<std::string> args;
+        const char* out;
+    };
+    const Case cases[] = {
+        {{"list", other}, "Apps\n\n"},
+        {{"dump", other}, "[Apps]\n  First = \"1\"\n   = \"blank\"\n[]\n  k = \"v\"\n"},
+        {{"get", other, "Apps", ""}, "blank"},
+        {{"get", other, "", "k"}, "v"},
+        {{"set", other, "Apps", "Next", "2"}, ""},
+    };
+    for (const Case& c : cases) {
+        const auto run = RunOs2Ini(c.args);
+        EXPECT_EQ(run.exitCode, 0) << c.args[0] << ": " << run.err;
+        EXPECT_EQ(run.out, c.out) << c.args[0];
+    }
+    ProfileContents expected = contents;
+    expected.applications[0].keys.push_back({"Next", Text("2")});
+    EXPECT_EQ(prf::ParseIni(prftest::ReadFile(other)), expected);
+}
+
 TEST_F(Os2IniTest, GetPrintsTheValueBytes) {
     struct Case {
         const char* key;

@@ -35,13 +35,16 @@ class IniReader {
         return offset >= kHeaderSize && Claim(offset, size);
     }
 
-    // A name: both lengths agree, it ends in its zero and holds no other zero, and it is not
-    // empty (an empty name could not be told apart from the end of a name list).
+    // A name: both lengths agree, and it ends in its zero and holds no other zero. An empty name
+    // is its zero alone, or no bytes at all (length 0) as some writers store it.
     std::optional<std::string_view> Name(std::size_t lengthField, std::size_t offsetField) {
         const std::size_t length = U16(lengthField);
         const std::uint32_t offset = U32(offsetField);
-        if (length != U16(lengthField + 2) || length < 2 || !Claim(offset, length)) {
+        if (length != U16(lengthField + 2) || !Claim(offset, length)) {
             return std::nullopt;
+        }
+        if (length == 0) {
+            return std::string_view();
         }
         const std::string_view name(reinterpret_cast<const char*>(file_.data()) + offset, length);
         if (name.back() != '\0' || name.find('\0') != length - 1) {
@@ -57,11 +60,15 @@ class IniReader {
         if (length != U16(lengthField + 2) || !Claim(offset, length)) {
             return std::nullopt;
         }
-        return file_.subspan(offset, length);
+        return length == 0 ? std::span<const std::byte>() : file_.subspan(offset, length);
     }
 
   private:
+    // Nothing is read for zero bytes, so an empty name or value may point anywhere.
     bool Claim(std::size_t offset, std::size_t size) {
+        if (size == 0) {
+            return true;
+        }
         if (offset > file_.size() || size > file_.size() - offset || size > budget_) {
             return false;
         }

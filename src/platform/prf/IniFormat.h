@@ -8,7 +8,8 @@
 //                       zero (16 bits) twice, offset of the name, value length (16 bits) twice,
 //                       offset of the value.
 // Files written here put each application's name right after its node, then its keys, each key
-// followed by its name and its value. The reader follows the offsets wherever they lead.
+// followed by its name and its value; an empty name is its zero alone. The reader follows the
+// offsets wherever they lead.
 #pragma once
 
 #include <optional>
@@ -20,8 +21,10 @@ namespace prf {
 
 // Reads a whole file. Nothing when it is not a valid profile: wrong header or file length, an
 // offset or length that leads outside the file, lengths that disagree, a name without its zero,
-// a name given twice, or more nodes, names and values than the file has room for (which also
-// ends any loop in an offset chain). Memory use is bounded by the file's size.
+// a name given twice (one of the two could not be reached, and a write would drop it), or more
+// nodes, names and values than the file has room for (which also ends any loop in an offset
+// chain). Empty names (the zero alone, or length 0) are read and kept; an empty name or value
+// reads no bytes, so its offset is not checked. Memory use is bounded by the file's size.
 std::optional<ProfileContents> ParseIni(std::span<const std::byte> file);
 
 // The file for these contents; nothing when it would not fit the format's 32-bit offsets.

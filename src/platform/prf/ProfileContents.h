@@ -43,8 +43,10 @@ struct ProfileEdit {
     std::optional<Bytes> value;
 };
 
-// Whether the format can hold the edit: names not empty, without zero bytes and at most
-// kMaxNameLength long, the value at most kMaxValueLength.
+// Whether the edit may be made: names not empty, without zero bytes and at most kMaxNameLength
+// long, the value at most kMaxValueLength. Files of other programs may hold empty names; they are
+// read and kept, but none is made or changed here: in a name list an empty name is a zero byte
+// alone, which the walkers of the lists skip.
 bool IsStorable(const ProfileEdit& edit);
 
 void ApplyEdit(ProfileContents& contents, const ProfileEdit& edit);
