@@ -171,7 +171,8 @@ TEST_F(CliSafetyTest, AnActionIsRefusedWhileAnotherHoldsTheProgramDirectory) {
     {
         FolderLock held;
         ASSERT_EQ(held.Acquire("C:\\QUORIN"), NO_ERROR);
-        for (const char* command : {"save --force", "snapshot", "find", "scan", "delete --yes"}) {
+        for (const char* command :
+             {"save --force", "snapshot", "find", "scan", "delete --yes", "restore"}) {
             SCOPED_TRACE(command);
             const CliRun refused = Run(command);
             EXPECT_EQ(refused.status, 1);

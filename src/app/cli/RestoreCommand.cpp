@@ -10,6 +10,7 @@
 #include "cli/Commands.h"
 #include "cli/ProgressDisplay.h"
 #include "core/EscapedText.h"
+#include "workflows/ActionLock.h"
 
 namespace {
 
@@ -52,6 +53,10 @@ int RunRestoreCommand(CliSession& session, const std::vector<std::string>& argum
     }
     if (!arguments.empty() && arguments[0] == "--list") {
         return ListRuns(session);
+    }
+    const auto lock = LockForAction(session.window(), session.programDirectory());
+    if (!lock) {
+        return 1;
     }
     const std::vector<std::string> runs = ListBackupRuns(session.programDirectory());
     if (runs.empty()) {
