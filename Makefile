@@ -9,7 +9,8 @@ FUZZ_SECONDS ?= 12
 # The programs, without the test programs: what `make run` and the README's steps use.
 PROGRAMS  = quorin quorin-cli os2ini quorin-demo-install
 
-.PHONY: all deps configure build programs test run package fuzz format check-format clean
+.PHONY: all deps configure build programs test run package fuzz bench-real bench-real-offline format \
+        check-format clean
 
 all: build
 
@@ -48,6 +49,14 @@ fuzz:
 	    -DCMAKE_CXX_COMPILER=clang++ -DQUORIN_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
+# Quorin's cycle on real installers (Debian packages, npm; downloads cached in
+# ~/.cache/quorin-bench-real), and the same cycle on a generated tree without a network.
+bench-real: programs
+	BIN=$(abspath $(BUILD))/bin bench/real/run.sh
+
+bench-real-offline: programs
+	BIN=$(abspath $(BUILD))/bin bench/real/offline.sh
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
