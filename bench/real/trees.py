@@ -148,7 +148,7 @@ def result(cycle, out):
     before = load(os.path.join(cycle, "before.json"))
     installed = load(os.path.join(cycle, "installed.json"))
     deleted = load(os.path.join(cycle, "deleted.json"))
-    times = json.load(open(os.path.join(cycle, "times.json")))
+    times = load(os.path.join(cycle, "times.json"))
     new = sorted(installed.keys() - before.keys())
     listed = listed_by_find(os.path.join(cycle, "find.txt"))
     listed_set = {p.lower() for p in listed}
@@ -243,7 +243,8 @@ def table(title, results):
         details = [("not listed by find", r["missed_by_find"]), ("left", r["left"]),
                    ("touched by the delete", r["old_touched_by_delete"]),
                    ("removed by the delete", r["old_removed_by_delete"]),
-                   ("changed by the installer", r["old_changed_by_installer"])]
+                   ("changed by the installer", r["old_changed_by_installer"]),
+                   ("removed by the installer", r["old_removed_by_installer"])]
         if r["backup"]:
             details += [("missing after restore", r["restore_missing"]),
                         ("extra after restore", r["restore_extra"])]
