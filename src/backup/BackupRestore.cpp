@@ -117,11 +117,12 @@ class RunRestore {
         const auto now = ReadWholeFile(live);
         const auto before = ReadWholeFile(InRun(kKeptConfigSys));
         const auto written = ReadWholeFile(InRun(kReplacingConfigSys));
-        if (!before || !written) {
-            return "missing in the backup";
-        }
-        if (now == before) {
+        // Recorded before it was kept: without its copy the delete never replaced it.
+        if (!before || now == before) {
             return std::nullopt;
+        }
+        if (!written) {
+            return "missing in the backup";
         }
         if (now != written) {
             return "changed since the delete; not replaced";
@@ -144,7 +145,15 @@ class RunRestore {
     std::optional<std::string> RestoreApplication(const std::string& application) {
         const HINI kept = Profile();
         if (kept == 0 || !HasApplication(kept, application)) {
-            return "missing in the backup";
+            // Recorded before it was kept: a run that ended between the two left it in place.
+            return HasApplication(HINI_USERPROFILE, application)
+                       ? std::nullopt
+                       : std::optional<std::string>("missing in the backup");
+        }
+        if (SameApplication(kept, HINI_USERPROFILE, application)) {
+            // Kept, and the run ended before it left the user profile (or it came back as it was).
+            PrfWriteProfileData(kept, application.c_str(), nullptr, nullptr, 0);
+            return std::nullopt;
         }
         if (HasApplication(HINI_USERPROFILE, application)) {
             return "exists in the user profile; not replaced";

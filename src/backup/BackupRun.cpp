@@ -122,36 +122,36 @@ bool BackupRun::KeepApplication(const std::string& application) {
     if (!MakeFolder()) {
         return false;
     }
-    ProfileHandle kept(hab_, InRun(kKeptProfile));
-    if (kept.get() == 0) {
+    // Recorded first, like every piece: a copy unrecorded would keep the run from ever being
+    // removed, while a recorded application that never left is found in the user profile.
+    if (!manifest_.Append({BackupKind::Application, "", 0, application})) {
         return false;
     }
-    const bool copied = CopyApplication(HINI_USERPROFILE, kept.get(), application);
-    if (kept.Close() && copied && manifest_.Append({BackupKind::Application, "", 0, application})) {
-        if (PrfWriteProfileData(HINI_USERPROFILE, application.c_str(), nullptr, nullptr, 0)) {
-            return true;
-        }
-        manifest_.DropLast();
+    ProfileHandle kept(hab_, InRun(kKeptProfile));
+    const bool copied =
+        kept.get() != 0 && CopyApplication(HINI_USERPROFILE, kept.get(), application);
+    if (kept.Close() && copied &&
+        PrfWriteProfileData(HINI_USERPROFILE, application.c_str(), nullptr, nullptr, 0)) {
+        return true;
     }
-    // A copy that no line names would keep the run from ever being removed by a restore.
+    manifest_.DropLast();  // and the copy with its line
     const ProfileHandle copy(hab_, InRun(kKeptProfile));
     PrfWriteProfileData(copy.get(), application.c_str(), nullptr, nullptr, 0);
     return false;
 }
 
 bool BackupRun::ReplaceConfigSys(const std::string& saved, const std::string& live) {
-    if (!MakeFolder()) {
+    // Recorded first, like every piece: a restore that finds no copy of CONFIG.SYS as it was knows
+    // that the delete never replaced it.
+    if (!MakeFolder() || !manifest_.Append({BackupKind::ConfigSys, "", 0, live})) {
         return false;
     }
     if (DosCopy(live, InRun(kKeptConfigSys), DCPY_EXISTING) == NO_ERROR &&
         DosCopy(saved, InRun(kReplacingConfigSys), DCPY_EXISTING) == NO_ERROR &&
-        manifest_.Append({BackupKind::ConfigSys, "", 0, live})) {
-        if (DosCopy(saved, live, DCPY_EXISTING) == NO_ERROR) {
-            return true;
-        }
-        manifest_.DropLast();
+        DosCopy(saved, live, DCPY_EXISTING) == NO_ERROR) {
+        return true;
     }
-    // Copies that no line names would keep the run from ever being removed by a restore.
+    manifest_.DropLast();  // and the copies with their line
     DeleteFileWhole(InRun(kKeptConfigSys));
     DeleteFileWhole(InRun(kReplacingConfigSys));
     return false;

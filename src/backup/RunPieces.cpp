@@ -33,6 +33,9 @@ void AddFiles(const std::string& folder, std::vector<RunPiece>& pieces) {
     }
     for (const FolderEntry& entry : listed.entries) {
         const std::string path = WorkFilePath(folder, entry.name);
+        if (entry.name.starts_with('.')) {
+            continue;  // what the platform leaves after a killed write; no kept piece is hidden
+        }
         if (entry.folder) {
             AddFiles(path, pieces);
         } else {

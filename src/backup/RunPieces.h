@@ -1,7 +1,9 @@
 // The pieces a backup run folder holds besides its manifest: every file at any depth (the stored
 // files in their groups, the copies of CONFIG.SYS, anything else put there), except PROFILE.INI,
-// whose pieces are the applications it holds. A run folder may go only when every piece left in
-// it is one that a manifest line names: a manifest that lost a line must never cost the piece.
+// whose pieces are the applications it holds, and hidden names (what a write killed midway
+// leaves, such as its temporary file; no piece is ever kept under such a name). A run folder may
+// go only when every piece left in it is one that a manifest line names: a manifest that lost a
+// line must never cost the piece.
 #pragma once
 
 #include <string>

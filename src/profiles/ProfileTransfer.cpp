@@ -12,18 +12,6 @@ void ShowProfileMessage(std::string_view text) {
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text, "Quorin Kelno", 0, MB_OK | MB_ERROR);
 }
 
-namespace {
-
-enum class ValueStatus { Read, Empty, Absent, SizeFailed, ReadFailed };
-
-struct ValueRead {
-    ValueStatus status = ValueStatus::Absent;
-    std::vector<std::byte> bytes;
-};
-
-// Reads one value whole. The buffer is one byte larger than the size asked: a value that grew
-// since is noticed and read again rather than copied cut, and a key deleted since counts as
-// absent rather than as a failure.
 ValueRead ReadValue(HINI source, const char* application, const char* key) {
     ULONG size = 0;
     if (!PrfQueryProfileSize(source, application, key, &size)) {
@@ -47,8 +35,6 @@ ValueRead ReadValue(HINI source, const char* application, const char* key) {
     }
     return {ValueStatus::Empty, {}};
 }
-
-}  // namespace
 
 ValueCopy CopyValue(HINI source, HINI target, const std::string& application,
                     const std::string& key, bool keepEmpty) {

@@ -1,7 +1,8 @@
-// What profile copy and profile comparison share: their error box, and the copy of an
-// application's values from one profile into another.
+// What profile copy and profile comparison share: their error box, the read of one value, and
+// the copy of an application's values from one profile into another.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,18 @@
 // The error box of the profile workers: parent and owner the desktop, "Quorin Kelno", MB_OK |
 // MB_ERROR.
 void ShowProfileMessage(std::string_view text);
+
+enum class ValueStatus { Read, Empty, Absent, SizeFailed, ReadFailed };
+
+struct ValueRead {
+    ValueStatus status = ValueStatus::Absent;
+    std::vector<std::byte> bytes;
+};
+
+// Reads one value whole. The buffer is one byte larger than the size asked: a value that grew
+// since is noticed and read again rather than copied cut, and a key deleted since counts as
+// absent rather than as a failure.
+ValueRead ReadValue(HINI source, const char* application, const char* key);
 
 // What came of copying one value.
 enum class ValueCopy { Copied, Absent, SizeFailed, ReadFailed, WriteFailed };

@@ -174,6 +174,46 @@ TEST_F(BackupRunTest, ARunEndedBetweenRecordAndMoveLosesNothing) {
     EXPECT_THAT(ListBackupRuns("C:\\QUORIN"), IsEmpty());
 }
 
+TEST_F(BackupRunTest, ARunEndedBetweenRecordAndCopyLosesNothing) {
+    // CONFIG.SYS and an application are recorded before they are copied into the run: a kill
+    // between the two leaves a line whose piece is still in its place. And a kill while a file of
+    // the run was written leaves a hidden leftover, never a kept piece.
+    const std::string kept = "C:\\QUORIN\\BACKUP\\20261216-120000";
+    const struct {
+        const char* name;
+        const char* line;
+        std::vector<std::pair<std::string, std::string>> files;  // in the run folder
+        bool keptApplication;  // PROFILE.INI holds NewApp as the user profile does
+    } cases[] = {
+        {"config, no copy yet", "config C:\\CONFIG.SYS\n", {}, false},
+        {"config, its first copy only", "config C:\\CONFIG.SYS\n", {{"CONFIG.SYS", ""}}, false},
+        {"application, no copy yet", "application NewApp\n", {}, false},
+        {"application, copied, still in the user profile", "application NewApp\n", {}, true},
+        {"leftovers of writes",
+         "",
+         {{".quorin-999999-0.tmp", "part"}, {".PROFILE.INI.lock", ""}},
+         false},
+    };
+    const std::string config = machine.ReadHostFile("C:\\CONFIG.SYS");
+    for (const auto& ended : cases) {
+        SCOPED_TRACE(ended.name);
+        machine.WriteHostFile(kept + "\\MANIFEST", std::string("Quorin-Backup 1\n") + ended.line);
+        for (const auto& [name, bytes] : ended.files) {
+            machine.WriteHostFile(kept + "\\" + name, name == "CONFIG.SYS" ? config : bytes);
+        }
+        if (ended.keptApplication) {
+            WriteProfile(machine, kept + "\\PROFILE.INI", {{"NewApp", kUser.at("NewApp")}});
+        }
+        const RestoreReport report = RestoreBackupRun(0, "C:\\QUORIN", "20261216-120000");
+        EXPECT_TRUE(report.AllRestored());
+        EXPECT_THAT(report.unnamed, IsEmpty());
+        EXPECT_THAT(ListBackupRuns("C:\\QUORIN"), IsEmpty());
+        EXPECT_EQ(machine.ReadHostFile("C:\\CONFIG.SYS"), config);
+        EXPECT_EQ(ReadProfile(machine, kUserProfile), kUser);
+        fs::remove_all(machine.HostPath(kept));
+    }
+}
+
 TEST_F(BackupRunTest, AFileKeptAfterAPieceThatFailedIsRecordedOnce) {
     mkfifo(machine.HostPath("D:\\APP\\pipe").c_str(), 0644);
     BackupRun run(0, "C:\\QUORIN");
