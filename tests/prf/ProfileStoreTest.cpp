@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -203,6 +204,32 @@ bool EndedNormally(pid_t child) {
     return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// A child process that is killed (and reaped, once) at the latest when the test ends.
+class KilledChild {
+  public:
+    explicit KilledChild(pid_t child) : child_(child) {}
+    ~KilledChild() { Kill(); }
+    KilledChild(const KilledChild&) = delete;
+    KilledChild& operator=(const KilledChild&) = delete;
+
+    bool Running() {
+        if (child_ > 0 && waitpid(child_, nullptr, WNOHANG) != 0) {
+            child_ = -1;  // reaped: the id may already name another process
+        }
+        return child_ > 0;
+    }
+    void Kill() {
+        if (child_ > 0) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+            child_ = -1;
+        }
+    }
+
+  private:
+    pid_t child_;
+};
+
 TEST_F(ProfileStoreTest, ProcessesWritingAtOnceLoseNothing) {
     const auto profile = Open();
     const auto writeKeys = [this](const std::string& app) {
@@ -232,12 +259,20 @@ TEST_F(ProfileStoreTest, ProcessesWritingAtOnceLoseNothing) {
     EXPECT_EQ(profile->Contents(), onDisk);
 }
 
-// Writers take turns through a lock file that exists only while one of them holds it: after they
-// are done the folder holds the profile alone, and a lock file that a killed writer left behind
-// is taken over and removed by the next writer.
-TEST_F(ProfileStoreTest, WritersTakeTurnsAndLeaveNoLockFileBehind) {
-    const std::string lockFile = dir.File(".TEST.INI.lock");
-    prftest::WriteFile(lockFile, Bytes{});
+// The names in the test's folder.
+std::vector<std::string> FolderNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Writers take turns through a lock on the profile itself: while they write, while one waits for
+// another, and after they are done, the folder holds the profile alone; a holder that is killed
+// leaves nothing that keeps the next writer out.
+TEST_F(ProfileStoreTest, WritersTakeTurnsAndLeaveNoOtherFile) {
     const auto profile = Open();
     const auto writeKeys = [this](const std::string& app) {
         const auto own = SharedProfile::Open(path, MissingFile::Fail);
@@ -254,27 +289,78 @@ TEST_F(ProfileStoreTest, WritersTakeTurnsAndLeaveNoLockFileBehind) {
     }
     ASSERT_TRUE(EndedNormally(first));
     ASSERT_TRUE(EndedNormally(second));
-
     std::size_t keys = 0;
     for (const auto& application : OnDisk().applications) {
         keys += application.keys.size();
     }
     EXPECT_EQ(keys, 150u);
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.Path())) {
-        names.push_back(entry.path().filename().string());
-    }
-    EXPECT_EQ(names, std::vector<std::string>{"TEST.INI"});
+    EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"TEST.INI"});
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    KilledChild holder(Spawn([&] {
+        const prf::HostFileLock lock(path);
+        if (lock.Held() && write(ready[1], "x", 1) == 1) {
+            pause();
+        }
+    }));
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    auto waiting = std::async(std::launch::async,
+                              [&profile] { return profile->EditAndWrite(Set("Late", "k", "1")); });
+    EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"TEST.INI"});
+    holder.Kill();
+    ASSERT_EQ(waiting.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_TRUE(waiting.get());
+    EXPECT_EQ(prf::QueryContents(OnDisk(), "Late", "k"), Text("1"));
+    EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"TEST.INI"});
 }
 
-// An open that waits for another writer's lock on its file holds up no open of another file.
+// A missing file has nothing to lock: processes creating it at the same moment make it once, and
+// the others write their edits on top, in turn.
+TEST_F(ProfileStoreTest, ProcessesCreatingAFileAtOnceLoseNothing) {
+    constexpr int kCreators = 4;
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        fs::remove(path);
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<pid_t> creators;
+        for (int c = 0; c < kCreators; ++c) {
+            creators.push_back(Spawn([&, c] {
+                const auto own = SharedProfile::Open(path, MissingFile::CreateAtFlush);
+                char byte = 0;
+                if (!own || !own->Edit(Set("Creator" + std::to_string(c), "k", "v")) ||
+                    read(go[0], &byte, 1) != 1 || !own->Flush()) {
+                    _exit(1);
+                }
+            }));
+        }
+        ASSERT_EQ(write(go[1], std::string(kCreators, 'x').data(), kCreators), kCreators);
+        close(go[0]);
+        close(go[1]);
+        for (const pid_t creator : creators) {
+            EXPECT_TRUE(EndedNormally(creator));
+        }
+        EXPECT_EQ(OnDisk().applications.size(), static_cast<std::size_t>(kCreators));
+        EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"TEST.INI"});
+    }
+}
+
+// A write waiting for another writer's lock holds its file's copy, and an open of that file waits
+// with it; an open of another file does not.
 TEST_F(ProfileStoreTest, AnOpenWaitingForTheWriteLockHoldsUpNoOtherFile) {
     const std::string other = dir.File("OTHER.INI");
     prftest::WriteFile(other, *prf::SerializeIni(ProfileContents{}));
+    const auto profile = Open();
     auto writer = std::make_unique<prf::HostFileLock>(path);  // another writer, on TEST.INI
     ASSERT_TRUE(writer->Held());
-    // TEST.INI is missing: its open creates it, and so waits for the writer.
-    std::thread waiting([this] { EXPECT_TRUE(SharedProfile::Open(path, MissingFile::Create)); });
+    std::thread writing([&profile] { EXPECT_TRUE(profile->EditAndWrite(Set("A", "k", "1"))); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::thread waiting([this] { EXPECT_TRUE(SharedProfile::Open(path, MissingFile::Fail)); });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
     auto opened = std::async(std::launch::async,
@@ -282,36 +368,11 @@ TEST_F(ProfileStoreTest, AnOpenWaitingForTheWriteLockHoldsUpNoOtherFile) {
     const bool openedMeanwhile =
         opened.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
     writer.reset();
+    writing.join();
     waiting.join();
     EXPECT_TRUE(openedMeanwhile);
     EXPECT_TRUE(opened.get());
 }
-
-// A child process that is killed (and reaped, once) at the latest when the test ends.
-class KilledChild {
-  public:
-    explicit KilledChild(pid_t child) : child_(child) {}
-    ~KilledChild() { Kill(); }
-    KilledChild(const KilledChild&) = delete;
-    KilledChild& operator=(const KilledChild&) = delete;
-
-    bool Running() {
-        if (child_ > 0 && waitpid(child_, nullptr, WNOHANG) != 0) {
-            child_ = -1;  // reaped: the id may already name another process
-        }
-        return child_ > 0;
-    }
-    void Kill() {
-        if (child_ > 0) {
-            kill(child_, SIGKILL);
-            waitpid(child_, nullptr, 0);
-            child_ = -1;
-        }
-    }
-
-  private:
-    pid_t child_;
-};
 
 std::optional<int> ReadCounter(const std::string& path) {
     const auto parsed = prf::ParseIni(prftest::ReadFile(path));

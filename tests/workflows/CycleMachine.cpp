@@ -28,10 +28,6 @@ HostTree TreeOf(const std::string& hostFolder) {
     HostTree tree;
     for (auto it = fs::recursive_directory_iterator(hostFolder);
          it != fs::recursive_directory_iterator(); ++it) {
-        const std::string name = it->path().filename().string();
-        if (name.front() == '.' && name.size() > 5 && name.substr(name.size() - 5) == ".lock") {
-            continue;
-        }
         const std::string relative = it->path().lexically_relative(hostFolder).string();
         if (it->is_symlink()) {
             tree[relative] = "link:" + fs::read_symlink(it->path()).string();

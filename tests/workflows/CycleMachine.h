@@ -13,7 +13,6 @@
 #include "FixtureProfiles.h"
 
 // Host entries below a folder: relative path -> "dir", "file:" + bytes or "link:" + target.
-// Lock files of the profile store (".NAME.lock") are left out: they stay by design.
 using HostTree = std::map<std::string, std::string>;
 HostTree TreeOf(const std::string& hostFolder);
 

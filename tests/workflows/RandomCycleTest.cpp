@@ -51,16 +51,14 @@ std::string ReadBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// Every entry below the drive's folder but the program directory, CONFIG.SYS, the live profiles
-// (which the cycle changes on purpose) and the profile store's lock files.
+// Every entry below the drive's folder but the program directory, CONFIG.SYS and the live
+// profiles (which the cycle changes on purpose).
 HostState StateOf(const std::string& drive) {
     HostState state;
     for (auto it = fs::recursive_directory_iterator(drive);
          it != fs::recursive_directory_iterator(); ++it) {
         const std::string relative = it->path().lexically_relative(drive).string();
-        const std::string name = it->path().filename().string();
-        if (relative == "QUORIN" || relative == "CONFIG.SYS" || relative.starts_with("OS2/OS2") ||
-            (name.starts_with(".") && name.ends_with(".lock"))) {
+        if (relative == "QUORIN" || relative == "CONFIG.SYS" || relative.starts_with("OS2/OS2")) {
             if (it->symlink_status().type() == fs::file_type::directory) {
                 it.disable_recursion_pending();
             }

@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,14 +89,16 @@ TEST(SaveSystemTest, AFolderThatCannotBeReadIsOneWarningOfTheSaveAndOneOfTheFind
 TEST(SaveSystemTest, AProfileHeldOpenByAnotherProcessIsSavedWhole) {
     WindowCycle cycle;
     const std::string live = cycle.machine().HostPath(kUserProfile);
-    const std::string lock = cycle.machine().HostPath("C:\\OS2\\.OS2.INI.lock");
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t holder = fork();
     if (holder == 0) {
+        // The lock a writer of the profile store takes on the file.
         const int file = open(live.c_str(), O_RDWR);
-        const int locked = open(lock.c_str(), O_RDONLY | O_CREAT, 0666);
-        flock(locked, LOCK_EX);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        fcntl(file, F_OFD_SETLKW, &lock);
         (void)!write(ready[1], "x", 1);
         pause();
         _exit(file >= 0 ? 0 : 1);

@@ -10,7 +10,6 @@
 #include "platform/dos/detail/HostIo.h"
 
 namespace prf {
-namespace {
 
 FileIdentity IdentityOf(const struct stat& status) {
     return {
@@ -18,6 +17,8 @@ FileIdentity IdentityOf(const struct stat& status) {
         static_cast<std::uint64_t>(status.st_size),
         static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
 }
+
+namespace {
 
 FileState StateOf(int statResult, const struct stat& status) {
     if (statResult != 0) {

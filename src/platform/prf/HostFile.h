@@ -10,6 +10,8 @@
 
 #include "platform/prf/ProfileContents.h"
 
+struct stat;
+
 namespace prf {
 
 // What changes whenever any writer replaces or rewrites a file.
@@ -20,6 +22,8 @@ struct FileIdentity {
     std::int64_t modifiedNs = 0;
     bool operator==(const FileIdentity&) const = default;
 };
+// The identity of a file as stat or fstat describes it.
+FileIdentity IdentityOf(const struct stat& status);
 
 // Present: a regular file. Missing: nothing has that name. Unreadable: anything else (a folder,
 // a link, no permission, a folder on the way that is a file).

@@ -1,20 +1,23 @@
 #include "platform/prf/detail/HostFileLock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/dos/detail/Resolve.h"
+#include "platform/dos/detail/HostIo.h"
 
 namespace prf {
 
 namespace {
 
+// The lock belongs to the open file description: another open of the file waits for it, in this
+// process too.
 bool LockExclusively(int fd) {
-    while (flock(fd, LOCK_EX) != 0) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;  // from the start to the end, however long the file grows
+    while (fcntl(fd, F_OFD_SETLKW, &lock) != 0) {
         if (errno != EINTR) {
             return false;
         }
@@ -22,38 +25,33 @@ bool LockExclusively(int fd) {
     return true;
 }
 
-// Whether the lock file's name still leads to the open file: the previous holder removes it just
-// before it unlocks, so a waiter may end up holding a file that nobody else can find.
-bool StillNamed(int fd, const std::string& lockPath) {
+// Whether the name still leads to the locked file: the previous holder renamed a new file over it
+// before it let go, and nobody else will open the old one again.
+bool StillNamed(int fd, const std::string& path) {
     struct stat opened;
     struct stat named;
-    return fstat(fd, &opened) == 0 && lstat(lockPath.c_str(), &named) == 0 &&
+    return fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 &&
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 }  // namespace
 
-HostFileLock::HostFileLock(const std::string& path)
-    : lockPath_(dos::HostJoin(dos::HostParent(path),
-                              "." + std::string(dos::HostBaseName(path)) + ".lock")) {
+HostFileLock::HostFileLock(const std::string& path) {
     for (;;) {
-        dos::UniqueFd fd(
-            open(lockPath_.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (!fd || !LockExclusively(fd.get())) {
+        dos::UniqueFd fd;
+        const APIRET opened = dos::OpenRegularFile(path, O_RDWR | O_NOCTTY, fd);
+        if (opened != NO_ERROR) {
+            state_ = opened == ERROR_FILE_NOT_FOUND ? LockState::Missing : LockState::Failed;
             return;
         }
-        if (StillNamed(fd.get(), lockPath_)) {
+        if (!LockExclusively(fd.get())) {
+            return;
+        }
+        if (StillNamed(fd.get(), path)) {
             fd_ = std::move(fd);
+            state_ = LockState::Held;
             return;
         }
-    }
-}
-
-HostFileLock::~HostFileLock() {
-    if (fd_) {
-        // Removed while still locked: a writer that opens the name afterwards creates a new file,
-        // and one that waits on this file sees that the name has moved on.
-        unlink(lockPath_.c_str());
     }
 }
 

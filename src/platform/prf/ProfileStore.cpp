@@ -4,6 +4,7 @@
 
 #include "platform/dos/detail/Resolve.h"
 #include "platform/prf/IniFormat.h"
+#include "platform/prf/detail/HostFileCreate.h"
 #include "platform/prf/detail/HostFileLock.h"
 
 namespace prf {
@@ -55,9 +56,7 @@ std::shared_ptr<SharedProfile> SharedProfile::Open(const std::string& hostPath, 
             return fail(OpenFailure::Missing);
         }
         if (missing == MissingFile::CreateAtFlush) {
-            // The lock file is made in the same folder, so taking it shows that the folder takes
-            // the new file.
-            if (!HostFileLock(path).Held()) {
+            if (!FolderTakesNewFile(path)) {
                 return fail(OpenFailure::CannotCreate);
             }
             profile->createAtFlush_ = true;
@@ -142,29 +141,47 @@ SharedProfile::DiskCheck SharedProfile::CatchUpLocked() {
 }
 
 // Under the file lock the copy first catches up with what other writers stored, so the file
-// written is their content with this process's edits on top.
+// written is their content with this process's edits on top. A missing file has no lock: it is
+// created only while still missing, and a writer that another one beat to it writes again, on
+// top of that file, under its lock.
 bool SharedProfile::WriteLocked(const ProfileEdit* extra) {
-    const HostFileLock fileLock(hostPath_);
-    if (!fileLock.Held() || CatchUpLocked() != DiskCheck::Current) {
-        return false;
+    for (;;) {
+        const HostFileLock fileLock(hostPath_);
+        if (fileLock.State() == LockState::Failed || CatchUpLocked() != DiskCheck::Current) {
+            return false;
+        }
+        std::optional<ProfileContents> extended;
+        if (extra != nullptr) {
+            extended = contents_;
+            ApplyEdit(*extended, *extra);
+        }
+        const auto bytes = SerializeIni(extended ? *extended : contents_);
+        if (!bytes) {
+            return false;
+        }
+        std::optional<FileIdentity> identity;
+        if (fileLock.Held()) {
+            identity = WriteHostFileAtomically(hostPath_, *bytes);
+        } else {
+            const CreatedFile created = CreateHostFile(hostPath_, *bytes);
+            if (created.result == Creation::NameTaken) {
+                continue;
+            }
+            if (created.result == Creation::Created) {
+                identity = created.identity;
+            }
+        }
+        if (!identity) {
+            return false;
+        }
+        if (extended) {
+            contents_ = std::move(*extended);
+        }
+        identity_ = identity;
+        pending_.clear();
+        createAtFlush_ = false;
+        return true;
     }
-    std::optional<ProfileContents> extended;
-    if (extra != nullptr) {
-        extended = contents_;
-        ApplyEdit(*extended, *extra);
-    }
-    const auto bytes = SerializeIni(extended ? *extended : contents_);
-    const auto identity = bytes ? WriteHostFileAtomically(hostPath_, *bytes) : std::nullopt;
-    if (!identity) {
-        return false;
-    }
-    if (extended) {
-        contents_ = std::move(*extended);
-    }
-    identity_ = identity;
-    pending_.clear();
-    createAtFlush_ = false;
-    return true;
 }
 
 }  // namespace prf

@@ -1,4 +1,8 @@
-// The advisory lock that makes writers of a profile file in several processes take turns.
+// The advisory lock that makes writers of a profile file in several processes take turns. It is
+// taken on the profile itself, so that no other file appears beside it (a walk of the drives
+// running meanwhile would record one): an open-file-description lock (fcntl F_OFD_SETLKW), which
+// on Linux does not meet the flock that the program's actions hold on the program directory,
+// where profiles live too.
 #pragma once
 
 #include <string>
@@ -7,23 +11,29 @@
 
 namespace prf {
 
-// An exclusive flock on the hidden lock file ".NAME.lock" beside the file NAME, held for the
-// object's lifetime. The lock file exists only while a writer holds it (or after a writer was
-// killed, until the next one is done), so a folder that held a profile can be removed. The
-// profile itself is not locked: it is replaced by rename, and a lock on the file a writer opened
-// would not keep out a writer that opens the new file behind the same name.
+enum class LockState {
+    Held,
+    // Nothing has the name (its folder exists), so there is nothing to lock: the writer creates
+    // the file with CreateHostFile, which fails when another writer was first.
+    Missing,
+    Failed,  // anything but a regular file, one that cannot be opened for writing, no folder
+};
+
+// An exclusive lock on the file, held for the object's lifetime and ended by the end of the
+// process too. The file is replaced by rename: a writer that waited on a file replaced meanwhile
+// locks the file that has the name now.
 class HostFileLock {
   public:
     explicit HostFileLock(const std::string& path);
-    ~HostFileLock();
     HostFileLock(const HostFileLock&) = delete;
     HostFileLock& operator=(const HostFileLock&) = delete;
 
-    bool Held() const { return static_cast<bool>(fd_); }
+    LockState State() const { return state_; }
+    bool Held() const { return state_ == LockState::Held; }
 
   private:
-    std::string lockPath_;
-    dos::UniqueFd fd_;  // closed after the name is removed, which ends the lock
+    LockState state_ = LockState::Failed;
+    dos::UniqueFd fd_;  // closing it ends the lock
 };
 
 }  // namespace prf
