@@ -169,7 +169,7 @@ TEST_F(FileOps, PathInfoTellsSizeAndAttributes) {
     const InfoCase cases[] = {
         {"C:\\T\\source.txt", NO_ERROR, 11, FILE_NORMAL},
         {"C:\\T\\ReadOnly.txt", NO_ERROR, 4, FILE_READONLY},
-        {"C:\\T\\.Hidden", NO_ERROR, 1, FILE_HIDDEN},
+        {"C:\\T\\.Hidden", NO_ERROR, 1, FILE_NORMAL},  // a dot-name is no attribute
         {"C:\\T\\Folder", NO_ERROR, 0, FILE_DIRECTORY},
         {"C:\\T\\DirLink", NO_ERROR, static_cast<ULONG>(Host("C:\\T\\Empty").size()), FILE_NORMAL},
         {"C:\\T\\Gone", ERROR_FILE_NOT_FOUND, 0, 0},

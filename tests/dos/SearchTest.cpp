@@ -68,19 +68,16 @@ struct MaskCase {
     std::vector<std::string> expected;
 };
 
+// A name beginning with '.' is an ordinary entry: no mask leaves it out for its name.
 const MaskCase kMaskCases[] = {
-    {"full walk: files, system files, folders; nothing hidden",
+    {"full walk: files, system files, folders, dot-names too",
      52,
-     {".", "..", "fifo", "link", "plain.txt", "ro.txt", "rosub", "sub"}},
-    {"quick walk: folders only", 4112, {".", "..", "rosub", "sub"}},
-    {"system folder walk: files and folders; nothing hidden or system",
+     {".", "..", ".hdir", ".hidden", "fifo", "link", "plain.txt", "ro.txt", "rosub", "sub"}},
+    {"quick walk: folders only", 4112, {".", "..", ".hdir", "rosub", "sub"}},
+    {"system folder walk: files and folders; nothing system",
      49,
-     {".", "..", "link", "plain.txt", "ro.txt", "rosub", "sub"}},
-    {"files of a new folder: ordinary files only", 33, {"link", "plain.txt", "ro.txt"}},
-    {"hidden admits hidden entries",
-     FILE_HIDDEN | FILE_DIRECTORY,
      {".", "..", ".hdir", ".hidden", "link", "plain.txt", "ro.txt", "rosub", "sub"}},
-    {"must have hidden", MUST_HAVE_HIDDEN | FILE_HIDDEN | FILE_DIRECTORY, {".hdir", ".hidden"}},
+    {"files of a new folder: ordinary files only", 33, {".hidden", "link", "plain.txt", "ro.txt"}},
     {"must have read-only", MUST_HAVE_READONLY | FILE_DIRECTORY, {"rosub"}},
 };
 
@@ -134,8 +131,8 @@ TEST_F(Search, AttributesFollowTheHostEntries) {
     const Found expected = {
         {".", FILE_DIRECTORY},
         {"..", FILE_DIRECTORY},
-        {".hdir", FILE_DIRECTORY | FILE_HIDDEN},
-        {".hidden", FILE_HIDDEN},
+        {".hdir", FILE_DIRECTORY},  // Linux has no hidden attribute
+        {".hidden", FILE_NORMAL},
         {"fifo", FILE_SYSTEM},
         {"link", FILE_NORMAL},  // a link is an ordinary file, whatever it points to
         {"plain.txt", FILE_NORMAL},
@@ -188,10 +185,10 @@ TEST_F(Search, WildcardsMatchIgnoringCase) {
 
 TEST_F(Search, ANameWithoutWildcardsFindsTheEntryTheResolverFinds) {
     const PatternCase cases[] = {
-        {"C:\\T\\SUB", NO_ERROR, {"sub"}},           {"c:\\t\\Plain.TXT", NO_ERROR, {"plain.txt"}},
-        {"C:\\T\\link", NO_ERROR, {"link"}},         {"C:\\T\\missing", ERROR_NO_MORE_FILES, {}},
-        {"C:\\T\\.hidden", ERROR_NO_MORE_FILES, {}},  // the mask does not admit it
-        {"C:\\None\\x", ERROR_PATH_NOT_FOUND, {}},   {"C:\\", ERROR_NO_MORE_FILES, {}},
+        {"C:\\T\\SUB", NO_ERROR, {"sub"}},         {"c:\\t\\Plain.TXT", NO_ERROR, {"plain.txt"}},
+        {"C:\\T\\link", NO_ERROR, {"link"}},       {"C:\\T\\missing", ERROR_NO_MORE_FILES, {}},
+        {"C:\\T\\.hidden", NO_ERROR, {".hidden"}}, {"C:\\None\\x", ERROR_PATH_NOT_FOUND, {}},
+        {"C:\\", ERROR_NO_MORE_FILES, {}},
     };
     for (const PatternCase& c : cases) {
         SCOPED_TRACE(c.pattern);
@@ -207,7 +204,7 @@ TEST_F(Search, ALookedUpEntryTakesWildcardsAsTheBytesOfItsName) {
     const PatternCase cases[] = {
         {"C:\\T\\a*.txt", NO_ERROR, {"a*.txt"}},  // a search would find ab.txt as well
         {"C:\\T\\a?.txt", ERROR_NO_MORE_FILES, {}}, {"C:\\T\\SUB", NO_ERROR, {"sub"}},
-        {"C:\\T\\link", NO_ERROR, {"link"}},        {"C:\\T\\.hidden", ERROR_NO_MORE_FILES, {}},
+        {"C:\\T\\link", NO_ERROR, {"link"}},        {"C:\\T\\.hidden", NO_ERROR, {".hidden"}},
         {"C:\\None\\x", ERROR_PATH_NOT_FOUND, {}},
     };
     for (const PatternCase& c : cases) {

@@ -126,8 +126,9 @@ struct MaskCase {
 
 class WalkMaskTest : public WalkTest, public ::testing::WithParamInterface<MaskCase> {};
 
-// One folder with every kind of entry: a plain file, a hidden file, a FIFO (system), a symbolic
-// link, a directory with a file, a read-only directory (0x11) with a file, a hidden directory.
+// One folder with every kind of entry: a plain file, a dot-file, a FIFO (system), a symbolic link,
+// a directory with a file, a read-only directory (0x11) with a file, a dot-directory. A name
+// beginning with '.' is an ordinary entry: Linux has no hidden attribute.
 TEST_P(WalkMaskTest, AdmitsWhatTheMaskAsksFor) {
     File("C:\\m\\plain");
     File("C:\\m\\.hidden");
@@ -145,19 +146,22 @@ TEST_P(WalkMaskTest, AdmitsWhatTheMaskAsksFor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Masks, WalkMaskTest,
-    ::testing::Values(
-        MaskCase{"FullScanFindsFilesSystemFilesAndDirectoriesButNothingHidden",
-                 kFullScanMask,
-                 {"c:\\m\\dir", "c:\\m\\dir\\inner", "c:\\m\\fifo", "c:\\m\\link", "c:\\m\\locked",
-                  "c:\\m\\locked\\inner", "c:\\m\\plain"}},
-        MaskCase{"QuickScanFindsDirectoriesOnly", kQuickScanMask, {"c:\\m\\dir", "c:\\m\\locked"}},
-        MaskCase{"SystemDirectoryMaskLeavesOutHiddenAndSystemEntries",
-                 kSystemDirectoryMask,
-                 {"c:\\m\\dir", "c:\\m\\dir\\inner", "c:\\m\\link", "c:\\m\\locked",
-                  "c:\\m\\locked\\inner", "c:\\m\\plain"}},
-        MaskCase{"FilesOnlyMaskFindsOrdinaryFilesOfOneLevel",
-                 kFilesOnlyMask,
-                 {"c:\\m\\link", "c:\\m\\plain"}}),
+    ::testing::Values(MaskCase{"FullScanFindsFilesSystemFilesDirectoriesAndDotNames",
+                               kFullScanMask,
+                               {"c:\\m\\.hidden", "c:\\m\\.hiddendir", "c:\\m\\.hiddendir\\inner",
+                                "c:\\m\\dir", "c:\\m\\dir\\inner", "c:\\m\\fifo", "c:\\m\\link",
+                                "c:\\m\\locked", "c:\\m\\locked\\inner", "c:\\m\\plain"}},
+                      MaskCase{"QuickScanFindsDirectoriesOnly",
+                               kQuickScanMask,
+                               {"c:\\m\\.hiddendir", "c:\\m\\dir", "c:\\m\\locked"}},
+                      MaskCase{"SystemDirectoryMaskLeavesOutSystemEntries",
+                               kSystemDirectoryMask,
+                               {"c:\\m\\.hidden", "c:\\m\\.hiddendir", "c:\\m\\.hiddendir\\inner",
+                                "c:\\m\\dir", "c:\\m\\dir\\inner", "c:\\m\\link", "c:\\m\\locked",
+                                "c:\\m\\locked\\inner", "c:\\m\\plain"}},
+                      MaskCase{"FilesOnlyMaskFindsOrdinaryFilesOfOneLevel",
+                               kFilesOnlyMask,
+                               {"c:\\m\\.hidden", "c:\\m\\link", "c:\\m\\plain"}}),
     [](const ::testing::TestParamInfo<MaskCase>& info) { return info.param.name; });
 
 TEST_F(WalkTest, ReportsTheAttributesOfTheSearchAndDescendsIntoReadOnlyDirectories) {
@@ -266,13 +270,15 @@ TEST_F(WalkTest, AnOs2DirectorySwitchesToMask49ForItselfAndEverythingBelow) {
         File(file);
     }
     ASSERT_EQ(mkfifo(Host("C:\\s\\OS2\\DLL\\pipe").c_str(), 0644), 0);
-    EXPECT_THAT(WalkPaths("c:\\s", kQuickScanMask),
-                ElementsAre("c:\\s\\os2", "c:\\s\\os2\\cmd.exe", "c:\\s\\os2\\dll",
-                            "c:\\s\\os2\\dll\\pm.dll", "c:\\s\\os2x", "c:\\s\\other"));
+    EXPECT_THAT(
+        WalkPaths("c:\\s", kQuickScanMask),
+        ElementsAre("c:\\s\\os2", "c:\\s\\os2\\.hidden", "c:\\s\\os2\\cmd.exe", "c:\\s\\os2\\dll",
+                    "c:\\s\\os2\\dll\\pm.dll", "c:\\s\\os2x", "c:\\s\\other"));
     // The switch compares the path as given, so an upper-case OS2 from a caller does not count.
     EXPECT_THAT(WalkPaths("C:\\S\\OS2", kQuickScanMask), ElementsAre("C:\\S\\OS2\\dll"));
     EXPECT_THAT(WalkPaths("c:\\s\\os2", kQuickScanMask),
-                ElementsAre("c:\\s\\os2\\cmd.exe", "c:\\s\\os2\\dll", "c:\\s\\os2\\dll\\pm.dll"));
+                ElementsAre("c:\\s\\os2\\.hidden", "c:\\s\\os2\\cmd.exe", "c:\\s\\os2\\dll",
+                            "c:\\s\\os2\\dll\\pm.dll"));
 }
 
 TEST_F(WalkTest, NothingToListGivesNoEntries) {

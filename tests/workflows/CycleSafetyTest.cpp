@@ -163,6 +163,29 @@ TEST_F(CliSafetyTest, ANewReadOnlyFolderIsDeletedWithWhatItHolds) {
     EXPECT_FALSE(Exists("C:\\LOCKED"));
 }
 
+// Linux has no hidden attribute: what an installer puts under names beginning with '.' is listed
+// and taken back like anything else, also an old dot-folder's new content.
+TEST_F(CliSafetyTest, DotNamesAreListedAndDeletedLikeAnyOther) {
+    machine.WriteHostFile("C:\\HOME\\.profile", "old");
+    ASSERT_EQ(Run("save").status, 0);
+    machine.WriteHostFile("C:\\HOME\\.local\\lib\\tool.py", "new");
+    machine.WriteHostFile("C:\\APP\\.github\\ci.yml", "new");
+    machine.WriteHostFile("C:\\APP\\node_modules\\pkg\\cli.js", "new");
+    fs::create_directories(machine.HostPath("C:\\APP\\node_modules\\.bin"));
+    fs::create_symlink("../pkg/cli.js", machine.HostPath("C:\\APP\\node_modules\\.bin\\pkg"));
+    const CliRun find = Run("find");
+    ASSERT_EQ(find.status, 0) << find.err;
+    for (const char* listed : {"neu : c:\\home\\.local\\lib\\tool.py", "neu : c:\\app\\.github",
+                               "neu : c:\\app\\node_modules\\.bin\\pkg"}) {
+        EXPECT_THAT(find.out, HasSubstr(std::string(listed) + "\n"));
+    }
+    const CliRun deleted = Run("delete --yes");
+    EXPECT_EQ(deleted.status, 0) << deleted.err;
+    EXPECT_FALSE(Exists("C:\\APP"));
+    EXPECT_FALSE(Exists("C:\\HOME\\.local"));
+    EXPECT_EQ(machine.ReadHostFile("C:\\HOME\\.profile"), "old");
+}
+
 // One action at a time per program directory: the second is refused at once and changes
 // nothing; the lock is the kernel's, so a holder that dies leaves none behind.
 TEST_F(CliSafetyTest, AnActionIsRefusedWhileAnotherHoldsTheProgramDirectory) {

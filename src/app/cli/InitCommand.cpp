@@ -88,7 +88,7 @@ bool CurrentProgramPath(std::string& programPath, std::string& error) {
     return true;
 }
 
-// True when the current folder holds nothing but hidden entries.
+// True when the current folder holds no entry (a name beginning with "." counts like any other).
 bool CurrentFolderIsEmpty() {
     SearchHandle search;
     FILEFINDBUF3 found;

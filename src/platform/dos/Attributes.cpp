@@ -8,7 +8,7 @@ bool dos::IsReadOnlyMode(unsigned mode) {
     return (mode & S_IWUSR) == 0;
 }
 
-ULONG dos::AttributesFromMode(unsigned mode, std::string_view name, bool mountPoint) {
+ULONG dos::AttributesFromMode(unsigned mode, bool mountPoint) {
     ULONG attributes = FILE_NORMAL;
     switch (mode & S_IFMT) {
         case S_IFDIR:
@@ -26,8 +26,5 @@ ULONG dos::AttributesFromMode(unsigned mode, std::string_view name, bool mountPo
     // A link's own permission bits mean nothing; it is deleted as an ordinary file.
     if ((mode & S_IFMT) != S_IFLNK && IsReadOnlyMode(mode))
         attributes |= FILE_READONLY;
-    if (!name.empty() && name.front() == '.' && name != "." && name != "..") {
-        attributes |= FILE_HIDDEN;
-    }
     return attributes;
 }

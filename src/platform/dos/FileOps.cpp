@@ -136,8 +136,7 @@ APIRET DosQueryPathInfo(std::string_view path, ULONG infoLevel, FILESTATUS3* inf
         const std::string parentPath(HostParent(location.hostPath));
         mountPoint = lstat(parentPath.c_str(), &parent) == 0 && parent.st_dev != entry.st_dev;
     }
-    const std::string_view name = location.isBase ? "" : HostBaseName(location.hostPath);
-    info->attrFile = AttributesFromMode(entry.st_mode, name, mountPoint);
+    info->attrFile = AttributesFromMode(entry.st_mode, mountPoint);
     // Sizes beyond 32 bits are reported as the largest size that fits.
     info->cbFile = S_ISDIR(entry.st_mode)
                        ? 0

@@ -27,10 +27,10 @@ bool HasWildcard(std::string_view name) {
 // The attributes a search reports. Only folders are stat'ed (their permission and device decide
 // whether a walk descends); other entries are classified from their type alone, so a plain
 // file's read-only bit is not looked at and it counts as writable.
-ULONG SearchAttributes(unsigned mode, std::string_view name, bool mountPoint) {
+ULONG SearchAttributes(unsigned mode, bool mountPoint) {
     if (!S_ISDIR(mode))
         mode |= S_IWUSR;
-    return AttributesFromMode(mode, name, mountPoint);
+    return AttributesFromMode(mode, mountPoint);
 }
 
 // A pattern without wildcards names one entry: it is found through the resolver, so the search
@@ -52,7 +52,7 @@ APIRET FindOne(std::string_view pattern, ULONG mask, FoundEntries& found) {
         mountPoint = lstat(parentPath.c_str(), &parent) == 0 && parent.st_dev != info.st_dev;
     }
     const std::string_view name = HostBaseName(location.hostPath);
-    const ULONG attributes = SearchAttributes(info.st_mode, name, mountPoint);
+    const ULONG attributes = SearchAttributes(info.st_mode, mountPoint);
     if (MaskAdmits(mask, attributes))
         found.Add(name, attributes);
     return NO_ERROR;
@@ -149,7 +149,7 @@ APIRET FindMany(std::string_view folder, std::string_view pattern, ULONG mask, b
                 stamp.lastWrite = Nanoseconds(info.stx_mtime);
             }
         }
-        const ULONG attributes = SearchAttributes(mode, name, mountPoint);
+        const ULONG attributes = SearchAttributes(mode, mountPoint);
         if (MaskAdmits(mask, attributes))
             AddFound(found, name, attributes, stamp);
     }

@@ -133,19 +133,26 @@ dos::ReplacementFile::~ReplacementFile() {
         ::unlink(temporary_.c_str());
 }
 
-APIRET dos::ReplacementFile::Create(const std::string& targetHostPath) {
+// A name for the temporary file in `folder` that no other file has: created empty there, or, for
+// a nameless file, given to it (its content then appears under that name whole).
+APIRET dos::ReplacementFile::NameTemporary(const std::string& folder, int nameless) {
     static std::atomic<unsigned> counter{0};
-    const std::string folder(HostParent(targetHostPath));
-    RemoveDeadWritersFiles(folder);
-    // A fixed-length hidden name: a long target name cannot push it over the host's name limit,
-    // and directory listings that skip hidden entries never show it.
+    // A fixed-length name: a long target name cannot push it over the host's name limit.
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = HostJoin(folder, TemporaryName(::getpid(), counter++));
-        UniqueFd file(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (file) {
-            target_ = targetHostPath;
+        int result;
+        if (nameless >= 0) {
+            const std::string self = "/proc/self/fd/" + std::to_string(nameless);
+            result =
+                ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW);
+        } else {
+            UniqueFd file(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+            result = file ? 0 : -1;
+            if (file)
+                file_ = std::move(file);
+        }
+        if (result == 0) {
             temporary_ = std::move(candidate);
-            file_ = std::move(file);
             return NO_ERROR;
         }
         if (errno != EEXIST)
@@ -154,9 +161,30 @@ APIRET dos::ReplacementFile::Create(const std::string& targetHostPath) {
     return ERROR_ACCESS_DENIED;
 }
 
+APIRET dos::ReplacementFile::Create(const std::string& targetHostPath) {
+    const std::string folder(HostParent(targetHostPath));
+    RemoveDeadWritersFiles(folder);
+    target_ = targetHostPath;
+    // Written without a name, the file is no entry of its folder until it is complete: a walk
+    // of the drive meanwhile never meets it, and a killed writer leaves nothing behind. A host
+    // file system without nameless files gets a temporary name at once.
+    UniqueFd nameless(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (nameless) {
+        file_ = std::move(nameless);
+        return NO_ERROR;
+    }
+    return NameTemporary(folder, -1);
+}
+
 APIRET dos::ReplacementFile::Commit() {
     if (fsync(file_.get()) != 0)
         return ErrorFromErrno(errno, {}, ERROR_WRITE_FAULT);
+    if (temporary_.empty()) {
+        if (const APIRET error = NameTemporary(std::string(HostParent(target_)), file_.get());
+            error != NO_ERROR) {
+            return error;
+        }
+    }
     if (const int error = file_.Close(); error != 0) {
         return ErrorFromErrno(error, {}, ERROR_WRITE_FAULT);
     }

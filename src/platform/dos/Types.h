@@ -44,8 +44,8 @@ constexpr APIRET ERROR_FILENAME_EXCED_RANGE = 206;
 constexpr ULONG FIL_STANDARD = 1;
 
 // File attributes as the directory search reports them. The host mapping: directory; read-only
-// when the owner write bit is clear; hidden when the name begins with '.'; system for devices,
-// FIFOs, sockets and mount points; archived is never set.
+// when the owner write bit is clear; system for devices, FIFOs, sockets and mount points; hidden
+// and archived are never set.
 constexpr ULONG FILE_NORMAL = 0x00;
 constexpr ULONG FILE_READONLY = 0x01;
 constexpr ULONG FILE_HIDDEN = 0x02;

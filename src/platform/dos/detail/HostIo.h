@@ -31,10 +31,13 @@ APIRET WriteFully(int fd, const void* buffer, std::size_t length, std::size_t& d
 // give ERROR_ACCESS_DENIED.
 APIRET InspectReplacementTarget(const std::string& hostPath, bool& exists);
 
-// A file written beside its target under a hidden temporary name and renamed over the target
-// once complete, so that the target holds its old or its new content, never a mix. Dropped
-// without Commit, the temporary file is removed again. Create first removes the temporary files
-// that writers which have died left in the folder (the name carries the writer's process id).
+// A file written for its target's folder and renamed over the target once complete, so that the
+// target holds its old or its new content, never a mix. While it is written it has no name (a
+// nameless file of the folder's file system), so no listing of the folder shows it; only at
+// Commit does it get a temporary name, for the moment before the rename. Where the host file
+// system has no nameless files it is written under the temporary name. Dropped without Commit it
+// is gone again. Create first removes the temporary files that writers which have died left in
+// the folder (the name carries the writer's process id).
 class ReplacementFile {
   public:
     ReplacementFile() = default;
@@ -50,8 +53,10 @@ class ReplacementFile {
     APIRET Commit();
 
   private:
+    APIRET NameTemporary(const std::string& folder, int nameless);
+
     std::string target_;
-    std::string temporary_;
+    std::string temporary_;  // empty while the file has no name
     UniqueFd file_;
 };
 
