@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "backup/ApplicationCopy.h"
 #include "backup/BackupRun.h"
@@ -282,6 +283,14 @@ RestoreReport RestoreBackupRun(HAB hab, const std::string& programDirectory,
     }
     restore.FinishFolders();
     restore.CloseProfile();
+    // The run's folders on other drives go as their groups empty, one look per group.
+    std::set<std::string> groups;
+    for (const BackupEntry& entry : restored) {
+        if (entry.kind == BackupKind::File &&
+            groups.insert(entry.store.substr(0, entry.store.size() - 2)).second) {
+            DropEmptyStoreFolders(folder, entry.store);
+        }
+    }
     report.unnamed = SortOutPieces(hab, folder, left, restored);
     if (left.empty() && report.unnamed.empty()) {
         RemoveRunFolder(folder);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 #include "backup/ApplicationCopy.h"
 #include "backup/EntryMove.h"
@@ -32,14 +33,63 @@ ULONG AttributesOf(const std::string& path) {
 
 namespace {
 
+bool IsDriveStore(std::string_view store) {
+    return store.size() > 2 && store[1] == ':';
+}
+
+// The folder that holds the stored file's group: the run folder, or the run's folder on a drive.
+std::string StoreBase(std::string_view runFolder, std::string_view store) {
+    if (!IsDriveStore(store)) {
+        return std::string(runFolder);
+    }
+    const std::string_view run = runFolder.substr(runFolder.find_last_of('\\') + 1);
+    return WorkFilePath(WorkFilePath(store.substr(0, 2), kDriveBackupFolder), run);
+}
+
+std::string_view StoreNumber(std::string_view store) {
+    return IsDriveStore(store) ? store.substr(2) : store;
+}
+
 std::string StoreGroup(std::string_view runFolder, std::string_view store) {
-    return WorkFilePath(runFolder, store.size() > 2 ? store.substr(0, store.size() - 2) : "0");
+    const std::string_view number = StoreNumber(store);
+    return WorkFilePath(StoreBase(runFolder, store),
+                        number.size() > 2 ? number.substr(0, number.size() - 2) : "0");
+}
+
+// Makes the folders that hold the stored file, as far as they are missing; only the owner may
+// look into them.
+bool MakeStoreFolders(std::string_view runFolder, std::string_view store) {
+    if (IsDriveStore(store)) {
+        DosCreatePrivateDir(WorkFilePath(store.substr(0, 2), kDriveBackupFolder));
+        DosCreatePrivateDir(StoreBase(runFolder, store));
+    }
+    return DosCreatePrivateDir(StoreGroup(runFolder, store)) == NO_ERROR;
+}
+
+// "d:\data\a.dat" gives "D:", the drive part of a store on that drive.
+std::optional<std::string> DriveOf(std::string_view path) {
+    if (path.size() < 3 || path[1] != ':' || path[2] != '\\') {
+        return std::nullopt;
+    }
+    const char letter =
+        path[0] >= 'a' && path[0] <= 'z' ? static_cast<char>(path[0] - 'a' + 'A') : path[0];
+    if (letter < 'A' || letter > 'Z') {
+        return std::nullopt;
+    }
+    return std::string{letter, ':'};
 }
 
 }  // namespace
 
 std::string StoredFilePath(std::string_view runFolder, std::string_view store) {
-    return WorkFilePath(StoreGroup(runFolder, store), store);
+    return WorkFilePath(StoreGroup(runFolder, store), StoreNumber(store));
+}
+
+void DropEmptyStoreFolders(std::string_view runFolder, std::string_view store) {
+    if (IsDriveStore(store) && DosDeleteDir(StoreGroup(runFolder, store)) == NO_ERROR &&
+        DosDeleteDir(StoreBase(runFolder, store)) == NO_ERROR) {
+        DosDeleteDir(WorkFilePath(store.substr(0, 2), kDriveBackupFolder));
+    }
 }
 
 BackupRun::BackupRun(HAB hab, std::string programDirectory)
@@ -54,13 +104,13 @@ bool BackupRun::MakeFolder() {
         return true;
     }
     const std::string backups = WorkFilePath(programDirectory_, kBackupFolder);
-    DosCreateDir(backups);  // made by the first run; afterwards it exists
+    DosCreatePrivateDir(backups);  // made by the first run; afterwards it exists
     const std::string name = RunName();
     // Two runs within one second get a number.
     for (int attempt = 1; attempt < 100; ++attempt) {
         const std::string folder =
             WorkFilePath(backups, attempt == 1 ? name : name + "-" + std::to_string(attempt));
-        const APIRET error = DosCreateDir(folder);
+        const APIRET error = DosCreatePrivateDir(folder);
         if (error == NO_ERROR) {
             // A run always has its manifest, even one whose first piece then could not be kept.
             folder_ = folder;
@@ -73,29 +123,46 @@ bool BackupRun::MakeFolder() {
     return false;
 }
 
+APIRET BackupRun::Store(const std::string& path, const BackupEntry& line,
+                        APIRET (*move)(std::string_view, std::string_view)) {
+    // Recorded first, like every piece: a file moved unrecorded would be lost to a restore, while
+    // a recorded one that never moved is found in its place.
+    if (!manifest_.Append(line)) {
+        return ERROR_WRITE_FAULT;
+    }
+    const std::string stored = StoredFilePath(folder_, line.store);
+    APIRET moved = move(path, stored);
+    if (moved == ERROR_PATH_NOT_FOUND && MakeStoreFolders(folder_, line.store)) {
+        moved = move(path, stored);  // the first of its group
+    }
+    if (moved != NO_ERROR) {
+        manifest_.DropLast();
+        DropEmptyStoreFolders(folder_, line.store);
+    }
+    return moved;
+}
+
 bool BackupRun::KeepFile(const std::string& path) {
     if (!MakeFolder()) {
         return false;
     }
-    const ULONG attributes = AttributesOf(path);
-    const std::string spelled = SpelledPath(path);
-    char store[16];
-    std::snprintf(store, sizeof store, "%05u", ++stored_);
-    // Recorded first, like every piece: a file moved unrecorded would be lost to a restore, while
-    // a recorded one that never moved is found in its place.
-    if (!manifest_.Append({BackupKind::File, store, attributes, spelled})) {
-        return false;
+    BackupEntry line{BackupKind::File, "", AttributesOf(path), SpelledPath(path)};
+    char number[16];
+    std::snprintf(number, sizeof number, "%05u", ++stored_);
+    line.store = number;
+    // A rename keeps all the file is (its type, mode, owner, times); a copy only what it can.
+    APIRET kept = Store(path, line, &DosMove);
+    if (kept == ERROR_NOT_SAME_DEVICE) {
+        if (const auto drive = DriveOf(line.name)) {
+            line.store = *drive + number;
+            kept = Store(path, line, &DosMove);
+            line.store = number;
+        }
+        if (kept != NO_ERROR) {
+            kept = Store(path, line, &MoveEntry);
+        }
     }
-    const std::string stored = StoredFilePath(folder_, store);
-    APIRET moved = MoveEntry(path, stored);
-    if (moved == ERROR_PATH_NOT_FOUND && DosCreateDir(StoreGroup(folder_, store)) == NO_ERROR) {
-        moved = MoveEntry(path, stored);  // the first of its group
-    }
-    if (moved == NO_ERROR) {
-        return true;
-    }
-    manifest_.DropLast();
-    return false;
+    return kept == NO_ERROR;
 }
 
 bool BackupRun::KeepFolder(const std::string& path) {

@@ -15,18 +15,25 @@ inline constexpr std::string_view kKeptConfigSys = "CONFIG.SYS";       // as it 
 inline constexpr std::string_view kReplacingConfigSys = "CONFIG.SAV";  // what the delete put there
 inline constexpr std::string_view kKeptProfile = "PROFILE.INI";
 
-// Where the file recorded as `store` lies in the run folder: in a subfolder of at most a hundred
-// ("00042" in "000"), because every new name in a folder costs a read of the whole folder (names
-// are matched without regard to case), which in one folder of all the files would grow with the
-// square of their number.
+// Where the file recorded as `store` lies: in a subfolder of at most a hundred ("00042" in
+// "000"), because every new name in a folder costs a read of the whole folder (names are matched
+// without regard to case), which in one folder of all the files would grow with the square of
+// their number. The subfolder is in the run folder, or for "X:00042" in the run's folder of the
+// same name in kDriveBackupFolder at the top of drive X:.
 std::string StoredFilePath(std::string_view runFolder, std::string_view store);
+
+// Removes the folders that hold the file recorded as `store` outside the run folder (on another
+// drive), each only when it is empty.
+void DropEmptyStoreFolders(std::string_view runFolder, std::string_view store);
 
 class BackupRun {
   public:
     BackupRun(HAB hab, std::string programDirectory);
 
     // Each moves one piece into the run and records it; false when that could not be done, and
-    // then the piece is where it was.
+    // then the piece is where it was. A file goes by rename into the run folder, or, when that
+    // lies on another file system, into the run's folder at the top of the file's own drive; it
+    // is copied into the run folder only when neither is on its file system.
     bool KeepFile(const std::string& path);
     // Removes an empty folder; recorded, so that a restore makes it again.
     bool KeepFolder(const std::string& path);
@@ -40,6 +47,10 @@ class BackupRun {
 
   private:
     bool MakeFolder();
+    // Records the file as `line` and moves it to its store by `move`; the error that left it in
+    // place, with the line taken back.
+    APIRET Store(const std::string& path, const BackupEntry& line,
+                 APIRET (*move)(std::string_view, std::string_view));
     std::string InRun(std::string_view name) const;
 
     HAB hab_;

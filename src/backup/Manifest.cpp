@@ -85,6 +85,9 @@ std::optional<std::string_view> NextField(std::string_view& rest) {
 }
 
 bool IsStoreName(std::string_view store) {
+    if (store.size() > 2 && store[1] == ':' && store[0] >= 'A' && store[0] <= 'Z') {
+        store.remove_prefix(2);  // stored in the run folder at the top of that drive
+    }
     return !store.empty() && store.size() <= 16 &&
            store.find_first_not_of("0123456789") == std::string_view::npos;
 }

@@ -21,6 +21,13 @@ inline constexpr std::string_view kSettingsFile = "QUORIN.INI";
 inline constexpr std::string_view kSnapshotFileLowerCase = "dirdata.dat";
 inline constexpr std::string_view kChangesFileLowerCase = "diffdata.dat";
 
+// The folder at the top of a drive where a backup run keeps, by rename, what lies on that drive's
+// file system when the program directory is on another. Like the program directory, no scan
+// lists it or what it holds.
+inline constexpr std::string_view kDriveBackupFolder = ".quorin-backup";
+// Whether `path` ("X:\...") is that folder of its drive or lies below it, in any letter case.
+bool InDriveBackupFolder(std::string_view path);
+
 // The program directory, a backslash and the name.
 std::string WorkFilePath(std::string_view programDirectory, std::string_view name);
 

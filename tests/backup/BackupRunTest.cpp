@@ -94,8 +94,8 @@ TEST_F(BackupRunTest, KeptAcrossDrivesAndPutBackByteForByte) {
     const auto manifest = ReadBackupRun("C:\\QUORIN", OnlyRun());
     ASSERT_TRUE(manifest);
     EXPECT_EQ(manifest->front(),
-              (BackupEntry{BackupKind::File, "00001", FILE_READONLY, "d:\\APP\\ReadMe.txt"}))
-        << "the name as the host spells it";
+              (BackupEntry{BackupKind::File, "D:00001", FILE_READONLY, "d:\\APP\\ReadMe.txt"}))
+        << "the name as the host spells it, renamed into the run's folder on its drive";
 
     const RestoreReport report = RestoreBackupRun(0, "C:\\QUORIN", OnlyRun());
     EXPECT_TRUE(report.AllRestored());
@@ -145,7 +145,9 @@ TEST_F(BackupRunTest, WhatIsInTheWayNowIsReportedAndKeptUntilTheWayIsClear) {
 }
 
 TEST_F(BackupRunTest, APieceThatCannotBeKeptStaysWhereItWas) {
-    // A FIFO cannot be copied to another drive; a link out of its drive is never copied.
+    // Where the drive takes no run folder, what is kept is copied to the program directory's
+    // drive: a FIFO cannot be copied; a link out of its drive is never copied.
+    machine.WriteHostFile("D:\\.quorin-backup", "no folder");
     mkfifo(machine.HostPath("D:\\APP\\pipe").c_str(), 0644);
     fs::create_symlink(machine.root(), machine.HostPath("D:\\APP\\out.lnk"));
     BackupRun run(0, "C:\\QUORIN");
@@ -215,6 +217,8 @@ TEST_F(BackupRunTest, ARunEndedBetweenRecordAndCopyLosesNothing) {
 }
 
 TEST_F(BackupRunTest, AFileKeptAfterAPieceThatFailedIsRecordedOnce) {
+    machine.WriteHostFile("D:\\.quorin-backup",
+                          "no folder");  // a FIFO is then copied, and cannot be
     mkfifo(machine.HostPath("D:\\APP\\pipe").c_str(), 0644);
     BackupRun run(0, "C:\\QUORIN");
     EXPECT_FALSE(run.KeepFile("d:\\app\\pipe"));
@@ -235,7 +239,7 @@ TEST_F(BackupRunTest, ManyFilesGoBackFromTheGroupsTheyAreStoredIn) {
         ASSERT_TRUE(run.KeepFile("d:\\many\\f" + std::to_string(i))) << i;
     }
     EXPECT_TRUE(fs::is_empty(machine.HostPath("D:\\MANY")));
-    EXPECT_TRUE(fs::exists(machine.HostPath(StoredFilePath(run.folder(), "00250"))));
+    EXPECT_TRUE(fs::exists(machine.HostPath(StoredFilePath(run.folder(), "D:00250"))));
 
     EXPECT_TRUE(RestoreBackupRun(0, "C:\\QUORIN", OnlyRun()).AllRestored());
     EXPECT_THAT(Differences(before, Drives()), IsEmpty());

@@ -111,16 +111,28 @@ APIRET DosDeleteDir(std::string_view directory) {
     return NO_ERROR;
 }
 
-APIRET DosCreateDir(std::string_view directory) {
+namespace {
+
+APIRET CreateDir(std::string_view directory, mode_t mode) {
     HostLocation location;
     if (const APIRET error = ResolveLocation(directory, location); error != NO_ERROR)
         return error;
     if (location.isBase)
         return ERROR_ACCESS_DENIED;
-    if (::mkdir(location.hostPath.c_str(), 0777) != 0) {
+    if (::mkdir(location.hostPath.c_str(), mode) != 0) {
         return ErrorFromErrno(errno, location.hostPath);
     }
     return NO_ERROR;
+}
+
+}  // namespace
+
+APIRET DosCreateDir(std::string_view directory) {
+    return CreateDir(directory, 0777);
+}
+
+APIRET DosCreatePrivateDir(std::string_view directory) {
+    return CreateDir(directory, 0700);
 }
 
 APIRET DosQueryPathInfo(std::string_view path, ULONG infoLevel, FILESTATUS3* info) {

@@ -40,6 +40,9 @@ APIRET DosDeleteDir(std::string_view directory);
 // DosCreateDir: creates one folder (its parent must exist); an existing entry of that name, in any
 // letter case, gives ERROR_ACCESS_DENIED.
 APIRET DosCreateDir(std::string_view directory);
+// DosCreatePrivateDir: as DosCreateDir, but only the owner may list, enter or change the folder
+// (what is kept there keeps modes that may be narrower than any default).
+APIRET DosCreatePrivateDir(std::string_view directory);
 
 // DosQueryPathInfo / DosSetPathInfo at FIL_STANDARD: a path's size (sizes beyond 32 bits read as
 // 0xFFFFFFFF) and attributes, read without following a link. Setting FILE_READONLY takes every

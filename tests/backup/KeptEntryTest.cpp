@@ -1,0 +1,135 @@
+// What a backup run keeps is given back as it was: links as links with their targets (also a
+// dangling one and one to a folder), each file's mode, last write and bytes. While kept, nothing
+// is more readable than it was, and the run's folders are the owner's alone.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "CycleMachine.h"
+#include "FixtureProfiles.h"
+#include "backup/BackupRestore.h"
+#include "backup/BackupRun.h"
+#include "platform/dos/Machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::IsEmpty;
+
+struct stat StatOf(const std::string& hostPath) {
+    struct stat info {};
+    EXPECT_EQ(lstat(hostPath.c_str(), &info), 0) << hostPath;
+    return info;
+}
+
+// Each entry below the folder (links not followed) with its type and mode, last write and its
+// link target or bytes.
+std::map<std::string, std::string> Described(const std::string& hostFolder) {
+    std::map<std::string, std::string> described;
+    for (const auto& entry : fs::recursive_directory_iterator(hostFolder)) {
+        const struct stat info = StatOf(entry.path().string());
+        if (S_ISDIR(info.st_mode)) {
+            continue;
+        }
+        std::string text = std::to_string(info.st_mode) + " " +
+                           std::to_string(info.st_mtim.tv_sec) + "." +
+                           std::to_string(info.st_mtim.tv_nsec);
+        if (S_ISLNK(info.st_mode)) {
+            text += " -> " + fs::read_symlink(entry.path()).string();
+        } else if (S_ISREG(info.st_mode)) {
+            std::ifstream file(entry.path(), std::ios::binary);
+            text += " " + std::string(std::istreambuf_iterator<char>(file), {});
+        }
+        described[entry.path().lexically_relative(hostFolder).string()] = text;
+    }
+    return described;
+}
+
+void SetLastWrite(const std::string& hostPath, time_t seconds) {
+    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, hostPath.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << hostPath;
+}
+
+class KeptEntryTest : public ::testing::Test {
+  protected:
+    KeptEntryTest() {
+        machine.WriteHostFile("D:\\APP\\Run.exe", "program");
+        chmod(machine.HostPath("D:\\APP\\Run.exe").c_str(), 0755);
+        machine.WriteHostFile("D:\\APP\\Secret.key", "secret");
+        chmod(machine.HostPath("D:\\APP\\Secret.key").c_str(), 0600);
+        machine.WriteHostFile("D:\\APP\\Old.txt", "old");
+        SetLastWrite(machine.HostPath("D:\\APP\\Old.txt"), 946684800);  // 2000-01-01
+        fs::create_directory(machine.HostPath("D:\\APP\\Lib"));
+        fs::create_symlink("Run.exe", machine.HostPath("D:\\APP\\ToFile"));
+        fs::create_symlink("Missing.dll", machine.HostPath("D:\\APP\\Dangling"));
+        fs::create_symlink("Lib", machine.HostPath("D:\\APP\\ToFolder"));
+        machine.WriteHostFile("C:\\TOOLS\\Own.cfg", "own");
+        chmod(machine.HostPath("C:\\TOOLS\\Own.cfg").c_str(), 0600);
+    }
+
+    static constexpr const char* kFiles[] = {
+        "d:\\app\\run.exe",  "d:\\app\\secret.key", "d:\\app\\old.txt",   "d:\\app\\tofile",
+        "d:\\app\\dangling", "d:\\app\\tofolder",   "c:\\tools\\own.cfg",
+    };
+
+    std::map<std::string, std::string> Drives() const {
+        std::map<std::string, std::string> both;
+        for (const char letter : {'C', 'D'}) {
+            for (auto& [path, text] : Described(machine.DriveFolder(letter))) {
+                if (letter == 'D' || path.rfind("TOOLS", 0) == 0) {
+                    both[std::string(1, letter) + "/" + path] = text;
+                }
+            }
+        }
+        return both;
+    }
+
+    std::string OnlyRun() {
+        const std::vector<std::string> runs = ListBackupRuns("C:\\QUORIN");
+        EXPECT_EQ(runs.size(), 1u);
+        return runs.empty() ? "" : runs.front();
+    }
+
+    FixtureMachine machine{{.drives = {{.letter = 'D'}}}};
+};
+
+TEST_F(KeptEntryTest, KeptAndPutBackAsItWas) {
+    const auto before = Drives();
+    BackupRun run(0, "C:\\QUORIN");
+    for (const char* file : kFiles) {
+        EXPECT_TRUE(run.KeepFile(file)) << file;
+    }
+    for (const char* file : kFiles) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(machine.HostPath(file)))) << file;
+    }
+    // While kept: the run's folders are the owner's alone, and the key is no more readable.
+    const std::string onDrive =
+        "D:\\.quorin-backup\\" + run.folder().substr(run.folder().rfind('\\') + 1);
+    for (const std::string& folder :
+         {std::string("C:\\QUORIN\\BACKUP"), run.folder(), run.folder() + "\\000",
+          std::string("D:\\.quorin-backup"), onDrive, onDrive + "\\000"}) {
+        EXPECT_EQ(StatOf(machine.HostPath(folder)).st_mode & 07777, 0700u) << folder;
+    }
+    const auto manifest = ReadBackupRun("C:\\QUORIN", OnlyRun());
+    ASSERT_TRUE(manifest);
+    for (const BackupEntry& entry : *manifest) {
+        EXPECT_EQ(entry.store.rfind("D:", 0) == 0, entry.name.rfind("d:", 0) == 0) << entry.name;
+        if (entry.name == "d:\\APP\\Secret.key" || entry.name == "c:\\TOOLS\\Own.cfg") {
+            const auto stored = machine.HostPath(StoredFilePath(run.folder(), entry.store));
+            EXPECT_EQ(StatOf(stored).st_mode & 07777, 0600u) << entry.name;
+        }
+    }
+
+    const RestoreReport report = RestoreBackupRun(0, "C:\\QUORIN", OnlyRun());
+    EXPECT_TRUE(report.AllRestored());
+    EXPECT_EQ(Drives(), before);
+    EXPECT_FALSE(fs::exists(machine.HostPath("D:\\.quorin-backup"))) << "it goes with the run";
+}
+
+}  // namespace
