@@ -41,16 +41,12 @@ APIRET MoveEntry(std::string_view from, std::string_view to) {
     if ((status.attrFile & FILE_DIRECTORY) != 0) {
         return ERROR_NOT_SAME_DEVICE;
     }
-    if (const APIRET error = DosCopy(from, to, 0); error != NO_ERROR) {
+    // The copy is what the original is (a link a link; mode, owner, times) and on disk before
+    // the original goes.
+    if (const APIRET error = DosCopyEntry(from, to); error != NO_ERROR) {
         return error;
     }
-    APIRET error = NO_ERROR;
-    if ((status.attrFile & FILE_READONLY) != 0) {
-        error = SetReadOnly(to, true);
-    }
-    if (error == NO_ERROR) {
-        error = DeleteFileWhole(from);
-    }
+    const APIRET error = DeleteFileWhole(from);
     if (error != NO_ERROR) {
         DeleteFileWhole(to);
     }

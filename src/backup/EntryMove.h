@@ -1,6 +1,6 @@
 // Moving one entry between its place and a backup run, in either direction: a rename where the
 // drive allows it, else a copy and a delete. Either way the entry ends up in one place, never
-// lost and never doubled, with its bytes and its read-only attribute.
+// lost and never doubled, as it was: a link as a link, a file with its bytes, mode and times.
 #pragma once
 
 #include <string>
@@ -9,9 +9,9 @@
 #include "platform/dos/Types.h"
 
 // Moves the file or folder `from` to the new path `to`, which must not exist. Across drives only
-// files move: the copy gets the read-only attribute of the original, then the original is
-// deleted (read-only or not); when that fails, the copy goes again and the original stays as it
-// was. NO_ERROR, or the error that left everything in place.
+// files and links move: the copy is made with all the original is (DosCopyEntry), then the
+// original is deleted (read-only or not); when that fails, the copy goes again and the original
+// stays as it was. NO_ERROR, or the error that left everything in place.
 APIRET MoveEntry(std::string_view from, std::string_view to);
 
 // Deletes a file whatever its read-only attribute; a file that cannot be deleted keeps it.

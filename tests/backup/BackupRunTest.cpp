@@ -146,15 +146,12 @@ TEST_F(BackupRunTest, WhatIsInTheWayNowIsReportedAndKeptUntilTheWayIsClear) {
 
 TEST_F(BackupRunTest, APieceThatCannotBeKeptStaysWhereItWas) {
     // Where the drive takes no run folder, what is kept is copied to the program directory's
-    // drive: a FIFO cannot be copied; a link out of its drive is never copied.
+    // drive: a FIFO cannot be copied.
     machine.WriteHostFile("D:\\.quorin-backup", "no folder");
     mkfifo(machine.HostPath("D:\\APP\\pipe").c_str(), 0644);
-    fs::create_symlink(machine.root(), machine.HostPath("D:\\APP\\out.lnk"));
     BackupRun run(0, "C:\\QUORIN");
     EXPECT_FALSE(run.KeepFile("d:\\app\\pipe"));
-    EXPECT_FALSE(run.KeepFile("d:\\app\\out.lnk"));
     EXPECT_TRUE(fs::is_fifo(machine.HostPath("D:\\APP\\pipe")));
-    EXPECT_TRUE(fs::is_symlink(machine.HostPath("D:\\APP\\out.lnk")));
     const auto manifest = ReadBackupRun("C:\\QUORIN", OnlyRun());
     ASSERT_TRUE(manifest);
     EXPECT_THAT(*manifest, IsEmpty());

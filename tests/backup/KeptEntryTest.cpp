@@ -1,6 +1,6 @@
 // What a backup run keeps is given back as it was: links as links with their targets (also a
-// dangling one and one to a folder), each file's mode, last write and bytes. While kept, nothing
-// is more readable than it was, and the run's folders are the owner's alone.
+// dangling one, one to a folder and one out of the drive), each file's mode, last write and bytes.
+// While kept, nothing is more readable than it was, and the run's folders are the owner's alone.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 
 #include "CycleMachine.h"
 #include "FixtureProfiles.h"
@@ -56,9 +57,16 @@ void SetLastWrite(const std::string& hostPath, time_t seconds) {
     ASSERT_EQ(utimensat(AT_FDCWD, hostPath.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << hostPath;
 }
 
-class KeptEntryTest : public ::testing::Test {
+// Where each piece goes: by rename into the run's folder on its drive, or, where a file in the
+// way keeps that folder from being made, copied into the run folder of the program directory.
+enum class Keeping { Renamed, Copied };
+
+class KeptEntryTest : public ::testing::TestWithParam<Keeping> {
   protected:
     KeptEntryTest() {
+        if (GetParam() == Keeping::Copied) {
+            machine.WriteHostFile("D:\\.quorin-backup", "in the way");
+        }
         machine.WriteHostFile("D:\\APP\\Run.exe", "program");
         chmod(machine.HostPath("D:\\APP\\Run.exe").c_str(), 0755);
         machine.WriteHostFile("D:\\APP\\Secret.key", "secret");
@@ -69,13 +77,14 @@ class KeptEntryTest : public ::testing::Test {
         fs::create_symlink("Run.exe", machine.HostPath("D:\\APP\\ToFile"));
         fs::create_symlink("Missing.dll", machine.HostPath("D:\\APP\\Dangling"));
         fs::create_symlink("Lib", machine.HostPath("D:\\APP\\ToFolder"));
+        fs::create_symlink(machine.root(), machine.HostPath("D:\\APP\\OutOfDrive"));
         machine.WriteHostFile("C:\\TOOLS\\Own.cfg", "own");
         chmod(machine.HostPath("C:\\TOOLS\\Own.cfg").c_str(), 0600);
     }
 
     static constexpr const char* kFiles[] = {
-        "d:\\app\\run.exe",  "d:\\app\\secret.key", "d:\\app\\old.txt",   "d:\\app\\tofile",
-        "d:\\app\\dangling", "d:\\app\\tofolder",   "c:\\tools\\own.cfg",
+        "d:\\app\\run.exe",  "d:\\app\\secret.key", "d:\\app\\old.txt",    "d:\\app\\tofile",
+        "d:\\app\\dangling", "d:\\app\\tofolder",   "d:\\app\\outofdrive", "c:\\tools\\own.cfg",
     };
 
     std::map<std::string, std::string> Drives() const {
@@ -99,7 +108,8 @@ class KeptEntryTest : public ::testing::Test {
     FixtureMachine machine{{.drives = {{.letter = 'D'}}}};
 };
 
-TEST_F(KeptEntryTest, KeptAndPutBackAsItWas) {
+TEST_P(KeptEntryTest, KeptAndPutBackAsItWas) {
+    const bool renamed = GetParam() == Keeping::Renamed;
     const auto before = Drives();
     BackupRun run(0, "C:\\QUORIN");
     for (const char* file : kFiles) {
@@ -111,15 +121,18 @@ TEST_F(KeptEntryTest, KeptAndPutBackAsItWas) {
     // While kept: the run's folders are the owner's alone, and the key is no more readable.
     const std::string onDrive =
         "D:\\.quorin-backup\\" + run.folder().substr(run.folder().rfind('\\') + 1);
-    for (const std::string& folder :
-         {std::string("C:\\QUORIN\\BACKUP"), run.folder(), run.folder() + "\\000",
-          std::string("D:\\.quorin-backup"), onDrive, onDrive + "\\000"}) {
+    std::vector<std::string> folders = {"C:\\QUORIN\\BACKUP", run.folder(), run.folder() + "\\000"};
+    if (renamed) {
+        folders.insert(folders.end(), {"D:\\.quorin-backup", onDrive, onDrive + "\\000"});
+    }
+    for (const std::string& folder : folders) {
         EXPECT_EQ(StatOf(machine.HostPath(folder)).st_mode & 07777, 0700u) << folder;
     }
     const auto manifest = ReadBackupRun("C:\\QUORIN", OnlyRun());
     ASSERT_TRUE(manifest);
     for (const BackupEntry& entry : *manifest) {
-        EXPECT_EQ(entry.store.rfind("D:", 0) == 0, entry.name.rfind("d:", 0) == 0) << entry.name;
+        EXPECT_EQ(entry.store.rfind("D:", 0) == 0, renamed && entry.name.rfind("d:", 0) == 0)
+            << entry.name;
         if (entry.name == "d:\\APP\\Secret.key" || entry.name == "c:\\TOOLS\\Own.cfg") {
             const auto stored = machine.HostPath(StoredFilePath(run.folder(), entry.store));
             EXPECT_EQ(StatOf(stored).st_mode & 07777, 0600u) << entry.name;
@@ -129,7 +142,14 @@ TEST_F(KeptEntryTest, KeptAndPutBackAsItWas) {
     const RestoreReport report = RestoreBackupRun(0, "C:\\QUORIN", OnlyRun());
     EXPECT_TRUE(report.AllRestored());
     EXPECT_EQ(Drives(), before);
-    EXPECT_FALSE(fs::exists(machine.HostPath("D:\\.quorin-backup"))) << "it goes with the run";
+    EXPECT_EQ(fs::is_regular_file(machine.HostPath("D:\\.quorin-backup")), !renamed)
+        << "the run's folder on the drive goes with the run";
 }
+
+INSTANTIATE_TEST_SUITE_P(Keeping, KeptEntryTest,
+                         ::testing::Values(Keeping::Renamed, Keeping::Copied),
+                         [](const auto& info) {
+                             return info.param == Keeping::Renamed ? "ByRename" : "ByCopy";
+                         });
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include "platform/dos/FileOps.h"
 #include "platform/dos/detail/HostErrors.h"
@@ -50,7 +53,107 @@ APIRET CopyBytes(int from, int to) {
     }
 }
 
+// The extended attributes of `from` on `to`. A target file system that keeps none, or names the
+// caller may not set (another user's trusted or security names), lose them; anything else fails.
+APIRET CopyExtendedAttributes(int from, int to, const std::string& targetPath) {
+    const ssize_t listed = ::flistxattr(from, nullptr, 0);
+    if (listed <= 0)
+        return NO_ERROR;  // none, or a file system that keeps none
+    std::vector<char> names(static_cast<std::size_t>(listed));
+    const ssize_t size = ::flistxattr(from, names.data(), names.size());
+    for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::strlen(&names[at])) + 1) {
+        const char* name = &names[at];
+        const ssize_t length = ::fgetxattr(from, name, nullptr, 0);
+        if (length < 0)
+            continue;  // gone meanwhile
+        std::vector<char> value(static_cast<std::size_t>(length));
+        const ssize_t got = ::fgetxattr(from, name, value.data(), value.size());
+        if (got >= 0 && ::fsetxattr(to, name, value.data(), got, 0) != 0 && errno != ENOTSUP &&
+            errno != EPERM) {
+            return ErrorFromErrno(errno, targetPath);
+        }
+    }
+    return NO_ERROR;
+}
+
+// What a file is besides its bytes: extended attributes, owner, mode (after the owner, whose
+// change clears set-id bits), last write; then the whole is flushed.
+APIRET CopyFileTraits(const struct stat& info, int from, int to, const std::string& targetPath) {
+    if (const APIRET error = CopyExtendedAttributes(from, to, targetPath); error != NO_ERROR)
+        return error;
+    const bool owner = ::geteuid() != 0 || ::fchown(to, info.st_uid, info.st_gid) == 0;
+    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    if (!owner || ::fchmod(to, info.st_mode & 07777) != 0 || ::futimens(to, times) != 0 ||
+        ::fsync(to) != 0) {
+        return ErrorFromErrno(errno, targetPath);
+    }
+    return NO_ERROR;
+}
+
+APIRET CopyLink(const struct stat& info, const std::string& from, const std::string& to) {
+    std::vector<char> target(static_cast<std::size_t>(info.st_size) + 1);
+    const ssize_t length = ::readlink(from.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size())
+        return length < 0 ? ErrorFromErrno(errno, from) : ERROR_ACCESS_DENIED;  // changed meanwhile
+    target[static_cast<std::size_t>(length)] = '\0';
+    if (::symlink(target.data(), to.c_str()) != 0)
+        return ErrorFromErrno(errno, to);
+    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    if ((::geteuid() == 0 && ::lchown(to.c_str(), info.st_uid, info.st_gid) != 0) ||
+        ::utimensat(AT_FDCWD, to.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
+        const APIRET error = ErrorFromErrno(errno, to);
+        ::unlink(to.c_str());
+        return error;
+    }
+    return NO_ERROR;
+}
+
+APIRET CopyRegularFile(const struct stat& info, const std::string& from, const std::string& to) {
+    UniqueFd input;
+    if (const APIRET error = OpenRegularFile(from, O_RDONLY, input); error != NO_ERROR)
+        return error;
+    UniqueFd output(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!output)
+        return ErrorFromErrno(errno, to);
+    APIRET error = CopyBytes(input.get(), output.get());
+    if (error == NO_ERROR)
+        error = CopyFileTraits(info, input.get(), output.get(), to);
+    if (error != NO_ERROR)
+        ::unlink(to.c_str());
+    return error;
+}
+
+// Flushes the folder's list of names, so that the new entry outlives a crash.
+void FlushFolder(const std::string& hostPath) {
+    const UniqueFd folder(
+        ::open(std::string(HostParent(hostPath)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder)
+        ::fsync(folder.get());
+}
+
 }  // namespace
+
+APIRET DosCopyEntry(std::string_view source, std::string_view target) {
+    HostLocation from, to;
+    if (const APIRET error = ResolveLocation(source, from); error != NO_ERROR)
+        return error;
+    if (const APIRET error = ResolveLocation(target, to); error != NO_ERROR)
+        return error;
+    if (from.isBase || to.isBase)
+        return ERROR_ACCESS_DENIED;
+    struct stat info;
+    if (lstat(from.hostPath.c_str(), &info) != 0)
+        return ErrorFromErrno(errno, from.hostPath);
+    APIRET error = ERROR_ACCESS_DENIED;
+    if (S_ISLNK(info.st_mode)) {
+        error = CopyLink(info, from.hostPath, to.hostPath);
+    } else if (S_ISREG(info.st_mode)) {
+        error = CopyRegularFile(info, from.hostPath, to.hostPath);
+    }
+    if (error == NO_ERROR)
+        FlushFolder(to.hostPath);
+    return error;
+}
 
 APIRET DosCopy(std::string_view source, std::string_view target, ULONG options) {
     if ((options & ~(DCPY_EXISTING | DCPY_APPEND)) != 0)

@@ -16,6 +16,13 @@ constexpr ULONG DCPY_EXISTING = 0x0001;
 constexpr ULONG DCPY_APPEND = 0x0002;
 APIRET DosCopy(std::string_view source, std::string_view target, ULONG options);
 
+// DosCopyEntry: copies a file or a symbolic link to `target`, which must not exist, as it is: a
+// link as a link with the same target (also one that points nowhere, to a folder or out of the
+// drive), a file with its bytes, mode, owner (where the caller may give it away), last write and
+// extended attributes (where the target's file system keeps them), flushed before the call
+// returns. A folder or anything else gives ERROR_ACCESS_DENIED; after any error no target is left.
+APIRET DosCopyEntry(std::string_view source, std::string_view target);
+
 // DosMove: renames a file or folder, also into another folder of the same drive; it keeps its
 // content, attributes and time. It never replaces: an entry at the new name, in any letter case,
 // gives ERROR_ACCESS_DENIED, as does a drive's root on either side; a folder cannot move into
