@@ -290,7 +290,7 @@ std::vector<DemoValue> DemoSystemProfile() {
 std::vector<DemoValue> DemoSettings() {
     return {
         TextValue("Path", "programPath", "c:\\quorin"),
-        ShortValue("Program", "Version", 10),
+        ShortValue("Program", "Version", 11),  // "Veränderte Dateien erkennen" checked
         NumberValue("Optionen", "Askfordelete", 1),
         NumberValue("Optionen", "Quickscan", 0),
         NumberValue("Optionen", "Drivemap", (1u << 2) | (1u << 3)),  // C: and D:

@@ -18,10 +18,28 @@ std::vector<std::string> OtherNames(std::string_view directory) {
     return names;
 }
 
+char AsciiLowered(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return static_cast<char>(static_cast<unsigned char>(byte - 'A') < 26 ? byte | 0x20 : byte);
+}
+
 // `path` is `directory` or lies below it; a sibling whose name merely begins with it does not.
-bool IsOrLiesBelow(std::string_view path, std::string_view directory) {
-    return path.starts_with(directory) &&
-           (path.size() == directory.size() || path[directory.size()] == '\\');
+// Byte for byte where the walk lowers names; ignoring ASCII case where it keeps the host's
+// spelling (a snapshot with stamps), which the lowered settings path does not follow.
+bool IsOrLiesBelow(std::string_view path, std::string_view directory, EntryStamps stamps) {
+    if (path.size() < directory.size() ||
+        (path.size() > directory.size() && path[directory.size()] != '\\')) {
+        return false;
+    }
+    if (stamps == EntryStamps::Skip) {
+        return path.starts_with(directory);
+    }
+    for (std::size_t i = 0; i < directory.size(); ++i) {
+        if (AsciiLowered(path[i]) != AsciiLowered(directory[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -55,11 +73,11 @@ bool ChangeMerge::ReadSnapshotRecord() {
 // The program directory itself and what lies below it, under any of its names; not a sibling
 // whose name merely begins with it (c:\quorin2), where a program may have been installed.
 bool ChangeMerge::InProgramDirectory(std::string_view path) const {
-    if (IsOrLiesBelow(path, job_.directory)) {
+    if (IsOrLiesBelow(path, job_.directory, stamps_)) {
         return true;
     }
     for (const std::string& name : otherNames_) {
-        if (IsOrLiesBelow(path, name)) {
+        if (IsOrLiesBelow(path, name, stamps_)) {
             return true;
         }
     }
@@ -128,7 +146,8 @@ bool ChangeMerge::ReportNew(const DirEntry& entry) {
     }
     // Quick mode walks directories only: a new directory's files come from a listing of its own.
     if (job_.findAttributes == kQuickScanMask && IsWalkedFolder(entry.attributes)) {
-        EntryWalk files = WalkDirectory(entry.path, kFilesOnlyMask);
+        // Listed as the walk lists names: as the host spells them when it reads stamps.
+        EntryWalk files = WalkDirectory(entry.path, kFilesOnlyMask, nullptr, stamps_);
         while (const DirEntry* file = files.Next()) {
             if (!InProgramDirectory(file->path) && !AppendNew(file->path)) {
                 return false;

@@ -8,9 +8,19 @@
 
 namespace {
 
-bool EndsWithOs2(std::string_view path) {
+// As given in a walk of lowered names; ignoring ASCII case in one that keeps host spellings, which
+// meets "\\OS2".
+bool EndsWithOs2(std::string_view path, EntryStamps stamps) {
     constexpr std::string_view kSuffix = "\\os2";
-    return path.size() >= kSuffix.size() && path.substr(path.size() - kSuffix.size()) == kSuffix;
+    if (path.size() < kSuffix.size()) {
+        return false;
+    }
+    char tail[kSuffix.size()];
+    path.copy(tail, kSuffix.size(), path.size() - kSuffix.size());
+    if (stamps == EntryStamps::Read) {
+        LowerAscii(tail);
+    }
+    return std::string_view(tail, kSuffix.size()) == kSuffix;
 }
 
 void AssignJoined(std::string& path, std::string_view directory, std::string_view name) {
@@ -72,7 +82,10 @@ class ListingSink final : public FolderEntrySink, public StampedEntrySink {
         entry.nameLength = static_cast<std::uint16_t>(name.size());
         entry.attributes = attributes;
         names.append(name);
-        const bool lowered = LowerAscii(std::span(names).subspan(entry.nameOffset));
+        // A walk that reads stamps writes a snapshot of version 11, which keeps each name as the
+        // host spells it: names that differ only in letter case are two entries there.
+        const bool lowered = listing_.stamps == EntryStamps::Skip &&
+                             LowerAscii(std::span(names).subspan(entry.nameOffset));
         entry.sortKey = SortKey(std::string_view(names).substr(entry.nameOffset));
         // The host spelling orders names that differ only in letter case, and names the folders
         // that are descended into.
@@ -89,7 +102,7 @@ class ListingSink final : public FolderEntrySink, public StampedEntrySink {
 
 // Lists the directory that listing.path and listing.searchPath name.
 void ListNamedDirectory(DirectoryListing& listing, ULONG mask) {
-    listing.mask = EndsWithOs2(listing.path) ? kSystemDirectoryMask : mask;
+    listing.mask = EndsWithOs2(listing.path, listing.stamps) ? kSystemDirectoryMask : mask;
     listing.names.clear();
     listing.entries.clear();
     listing.entryStamps.clear();

@@ -1,7 +1,8 @@
 // One directory of a walk, listed and sorted: the names in lower case, ascending by unsigned
 // bytes (names equal in lower case by their host spelling), each with its attributes. The host
 // spelling is kept beside the lowered name: it orders such names, and the search below a
-// subdirectory must name the folder as the host stores it.
+// subdirectory must name the folder as the host stores it. A listing that reads stamps (a
+// snapshot of version 11) keeps the names as the host spells them and sorts by those bytes.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,8 @@
 class UnreadFolders;
 
 // Whether a walk reads each entry's size and last write: one stat per file, which only a
-// snapshot that records them pays.
+// snapshot that records them pays. Such a walk (version 11) also keeps names as the host spells
+// them.
 enum class EntryStamps { Skip, Read };
 
 struct DirectoryListing {

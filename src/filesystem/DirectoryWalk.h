@@ -1,10 +1,10 @@
 // The directory walker: lists a tree in walk order, the order that both the snapshot and the
-// change scan rely on. The entries of one directory are sorted ascending by their lowered path
-// (unsigned bytes); each directory but a mount point is followed at once by everything below it.
-// Entries come one at a time, so memory grows with the largest directory and the depth of the tree,
-// never with the size of a drive. Helper threads walk the next subtrees below the top levels while
-// the caller consumes one. Running out of memory throws std::bad_alloc; the workers turn it into
-// the fatal error box.
+// change scan rely on. The entries of one directory are sorted ascending by their path (unsigned
+// bytes), lowered unless the walk reads stamps; each directory but a mount point is followed at
+// once by everything below it. Entries come one at a time, so memory grows with the largest
+// directory and the depth of the tree, never with the size of a drive. Helper threads walk the next
+// subtrees below the top levels while the caller consumes one. Running out of memory throws
+// std::bad_alloc; the workers turn it into the fatal error box.
 #pragma once
 
 #include <memory>
@@ -37,7 +37,8 @@ inline bool LowerAscii(std::span<char> text) {
 bool WalkOrderLess(std::string_view a, std::string_view b);
 
 struct DirEntry {
-    // The walked directory unchanged, '\' and the entry's name in lower case.
+    // The walked directory unchanged, '\' and the entry's name: in lower case, or as the host
+    // spells it in a walk that reads stamps.
     std::string_view path;
     ULONG attributes = 0;
     EntryStamp stamp;  // size and last write when the walk reads them; a folder's stays zero

@@ -36,7 +36,8 @@ bool DeleteGuard::Load(HWND owner, const std::string& programDirectory) {
     if (!header) {
         return false;
     }
-    SnapshotRecordReader records(file.get(), HasEntryStamps(*header));
+    exactNames_ = HasEntryStamps(*header);
+    SnapshotRecordReader records(file.get(), exactNames_);
     snapshotHashes_.clear();
     for (;;) {
         const SnapshotRecordReader::Result result = records.Next();
@@ -89,10 +90,9 @@ std::string_view DeleteGuard::Refusal(std::string_view path) const {
         return kQuorinEntry;
     }
     const bool systemFile =
-        std::any_of(systemFiles_.begin(), systemFiles_.end(),
-                    [&entry](const EntryIdentity& file) {
-                        // The name too: writing CONFIG.SYS back gave it a new inode.
-                        return entry.SameEntry(file) || entry.hostPath == file.hostPath;
-                    });
+        std::any_of(systemFiles_.begin(), systemFiles_.end(), [&entry](const EntryIdentity& file) {
+            // The name too: writing CONFIG.SYS back gave it a new inode.
+            return entry.SameEntry(file) || entry.hostPath == file.hostPath;
+        });
     return systemFile ? kSystemFile : std::string_view{};
 }

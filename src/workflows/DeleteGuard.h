@@ -24,11 +24,16 @@ class DeleteGuard {
     // it may be.
     std::string_view Refusal(std::string_view path) const;
 
+    // Whether DIRDATA.DAT records names as the host spells them (version 11), so that a listed
+    // path names one host entry even beside another differing only in letter case.
+    bool ExactNames() const { return exactNames_; }
+
   private:
     bool InSnapshot(std::string_view path) const;
 
     std::vector<std::uint64_t> snapshotHashes_;  // sorted; a collision only refuses a delete
     EntryIdentity programDirectory_;
     bool programDirectoryKnown_ = false;
+    bool exactNames_ = false;
     std::vector<EntryIdentity> systemFiles_;  // the live profiles and CONFIG.SYS
 };

@@ -60,7 +60,11 @@ class FileWalk {
   public:
     // With a backup run, what would be deleted is moved into it instead.
     FileWalk(HWND commandWindow, HWND mainWindow, BackupRun* backup, const DeleteGuard& guard)
-        : commandWindow_(commandWindow), mainWindow_(mainWindow), backup_(backup), guard_(guard) {}
+        : commandWindow_(commandWindow),
+          mainWindow_(mainWindow),
+          backup_(backup),
+          guard_(guard),
+          variants_(guard.ExactNames()) {}
 
     void Run(SelectionList& list) {
         for (LONG index = list.FirstSelected(); index != LIT_NONE; index = list.FirstSelected()) {

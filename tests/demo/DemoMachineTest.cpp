@@ -95,7 +95,7 @@ TEST_F(DemoMachineTest, IsLivedInAndStartsWithoutAnOptionsBox) {
     LoadOptions(owner.get(), options, "C:\\QUORIN");
     EXPECT_TRUE(owner.Boxes().empty());
     EXPECT_EQ(options.Drivemap, (1u << 2) | (1u << 3));
-    EXPECT_EQ(ReadFormatVersion(owner.get(), "C:\\QUORIN"), 10);
+    EXPECT_EQ(ReadFormatVersion(owner.get(), "C:\\QUORIN"), 11);  // "Veränderte Dateien erkennen"
 }
 
 TEST_F(DemoMachineTest, IsMadeOnceAndResetOnlyOnRequest) {

@@ -245,17 +245,28 @@ TEST(CaseVariants, APathThroughNamesThatDifferOnlyInCaseIsAmbiguous) {
     machine.WriteHostFile("C:\\Dir\\a.txt", "");
     machine.WriteHostFile("C:\\DIR\\b.txt", "");
     machine.WriteHostFile("C:\\Single\\File.TXT", "");
+    // Where paths come from names recorded with their letter case, one spelled exactly as the
+    // host stores every name names that entry alone.
     const struct {
         const char* os2Path;
         bool ambiguous;
+        bool ambiguousAmongExactSpellings;
     } cases[] = {
-        {"c:\\twin\\setup.log", true},   {"C:\\Twin\\Setup.log", true},  // even spelled exactly
-        {"c:\\twin\\one.txt", false},    {"c:\\dir\\a.txt", true},       // a folder on the way
-        {"c:\\single\\file.txt", false}, {"c:\\missing\\x", false},
+        {"c:\\twin\\setup.log", true, true},
+        {"C:\\Twin\\Setup.log", true, false},  // even spelled exactly, unless spellings are exact
+        {"C:\\Twin\\SETUP.LOG", true, false},
+        {"C:\\Twin\\setup.LOG", true, true},
+        {"c:\\twin\\one.txt", false, false},
+        {"c:\\dir\\a.txt", true, true},  // a folder on the way
+        {"C:\\Dir\\a.txt", true, false},
+        {"c:\\single\\file.txt", false, false},
+        {"c:\\missing\\x", false, false},
     };
     CaseVariantCheck check;
+    CaseVariantCheck exactCheck(true);
     for (const auto& c : cases) {
         EXPECT_EQ(check.IsAmbiguous(c.os2Path), c.ambiguous) << c.os2Path;
+        EXPECT_EQ(exactCheck.IsAmbiguous(c.os2Path), c.ambiguousAmongExactSpellings) << c.os2Path;
     }
 }
 

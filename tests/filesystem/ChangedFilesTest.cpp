@@ -92,10 +92,10 @@ TEST(ChangedFilesTest, Version11RecordsCarryTheSizeAndLastWriteOfFilesAndZeroFor
     const struct stat config = HostStat(machine, "C:\\CONFIG.SYS");
     const std::string expected =
         std::string("\x0B\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00", 12) +
-        StampedRecord("c:\\apps", 0, 0) + StampedRecord("c:\\apps\\tool.exe", 12, kSavedTime) +
-        StampedRecord("c:\\config.sys", static_cast<std::uint64_t>(config.st_size),
+        StampedRecord("c:\\Apps", 0, 0) + StampedRecord("c:\\Apps\\Tool.EXE", 12, kSavedTime) +
+        StampedRecord("c:\\CONFIG.SYS", static_cast<std::uint64_t>(config.st_size),
                       config.st_mtim.tv_sec * 1'000'000'000LL + config.st_mtim.tv_nsec) +
-        StampedRecord("c:\\os2", 0, 0) + StampedRecord("c:\\quorin", 0, 0);
+        StampedRecord("c:\\OS2", 0, 0) + StampedRecord("c:\\QUORIN", 0, 0);
     EXPECT_EQ(machine.ReadHostFile(kSnapshot), expected);
     EXPECT_THAT(harness.Boxes(), IsEmpty());
 }

@@ -84,7 +84,7 @@ TEST_F(CliHomeTest, InitMakesAProgramDirectoryThatTheScanThenLeavesOut) {
     EXPECT_EQ(ReadProfileApplications(machine, "C:\\Tools\\Quorin\\QUORIN.INI"),
               (std::vector<std::string>{"Path", "Program", "Optionen"}));
     const ProfileMap expected = {{"Path", {{"programPath", Sz("c:\\tools\\quorin")}}},
-                                 {"Program", {{"Version", U16Le(10)}}},
+                                 {"Program", {{"Version", U16Le(11)}}},
                                  {"Optionen",
                                   {{"Askfordelete", U32Le(1)},
                                    {"Quickscan", U32Le(0)},
@@ -103,7 +103,8 @@ TEST_F(CliHomeTest, InitMakesAProgramDirectoryThatTheScanThenLeavesOut) {
     fs::remove(machine.HostPath("D:\\GAMES\\OLD.EXE"));
     const CliRun scan = RunIn("C:\\Tools\\Quorin", "scan");
     ASSERT_EQ(scan.status, 0) << scan.err;
-    EXPECT_EQ(scan.out, "neu : d:\\games\\new.exe\ngelöscht : d:\\games\\old.exe\n");
+    // Version 11: the names as the host spells them.
+    EXPECT_EQ(scan.out, "neu : d:\\GAMES\\NEW.EXE\ngelöscht : d:\\GAMES\\OLD.EXE\n");
     EXPECT_THAT(scan.err, HasSubstr("scan done: 1 new entries, 1 removed entries"));
 }
 

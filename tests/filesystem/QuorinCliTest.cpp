@@ -52,8 +52,9 @@ TEST_F(QuorinCliTest, SnapshotThenScanPrintsEachNewEntryAndExitsZero) {
     EXPECT_THAT(scan.err, HasSubstr("scan done: 3 new entries"));
 }
 
-// With "Version" 11 the snapshot records sizes and times, and the scan prints a rewritten file as
-// changed and counts it apart from the new ones.
+// With "Version" 11 the snapshot records sizes, times and names as the host spells them, and the
+// scan prints a rewritten file as changed and counts it apart from the new ones. The program
+// directory, stored in upper case, is matched ignoring case there: its snapshot is no new entry.
 TEST_F(QuorinCliTest, AScanOfAVersion11SnapshotPrintsAndCountsChangedEntries) {
     ProfileMap settings = ReadProfile(machine, "C:\\QUORIN\\QUORIN.INI");
     settings["Program"]["Version"] = U16Le(11);
@@ -63,9 +64,9 @@ TEST_F(QuorinCliTest, AScanOfAVersion11SnapshotPrintsAndCountsChangedEntries) {
                           machine.ReadHostFile("C:\\CONFIG.SYS") + "SET NEW=1\r\n");
     const CliRun scan = Run("scan");
     EXPECT_EQ(scan.status, 0) << scan.err;
-    EXPECT_EQ(scan.out, "geändert : c:\\config.sys\nneu : c:\\quorin\\dirdata.dat\n");
+    EXPECT_EQ(scan.out, "geändert : c:\\CONFIG.SYS\n");
     EXPECT_THAT(scan.err,
-                HasSubstr("scan done: 1 new entries, 1 changed entries, 0 removed entries"));
+                HasSubstr("scan done: 0 new entries, 1 changed entries, 0 removed entries"));
 }
 
 TEST_F(QuorinCliTest, AWorkerErrorBecomesOneLineOnStandardErrorAndExitStatusOne) {

@@ -165,20 +165,23 @@ TEST(ScanTest, ANewFileIsOneRecordAndOneLineAndTheProgressTextsFollowTheWalk) {
 struct ProgramDirectoryCase {
     const char* name;
     const char* directory;
+    USHORT version;
     std::vector<std::string> lines;
 };
 
 class ProgramDirectoryTest : public ::testing::TestWithParam<ProgramDirectoryCase> {};
 
-// The program directory and what lies below it, matched byte for byte, are never changes; its
-// siblings whose names merely begin with it are ordinary entries.
+// The program directory and what lies below it are never changes: matched byte for byte against
+// the lowered paths of version 10, ignoring letter case against the host spellings of version 11.
+// Its siblings whose names merely begin with it are ordinary entries.
 TEST_P(ProgramDirectoryTest, IsLeftOutByItsExactBytes) {
     FixtureMachine machine(FixtureOptions{'C', {FixtureDrive{'D'}}, {}});
     for (const char* entry : {"D:\\tools\\qx\\old.dat", "D:\\tools\\qx2\\keep", "D:\\tools\\t"}) {
         MakeEntry(machine, entry);
     }
     WorkerHarness harness;
-    const ScanJob job = harness.Job(GetParam().directory, kFullScanMask, 0x8);
+    const ScanJob job =
+        harness.Job(GetParam().directory, kFullScanMask, 0x8, 0, GetParam().version);
     TakeSnapshot(harness, job);
     for (const char* entry : {"D:\\tools\\qx\\config.dif", "D:\\tools\\qx.bak",
                               "D:\\tools\\qx2\\new", "D:\\tools\\u"}) {
@@ -191,17 +194,24 @@ TEST_P(ProgramDirectoryTest, IsLeftOutByItsExactBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Directories, ProgramDirectoryTest,
-    ::testing::Values(ProgramDirectoryCase{"LowerCaseMatchesItselfAndWhatLiesBelowNotItsSiblings",
-                                           "d:\\tools\\qx",
-                                           {"line neu : d:\\tools\\qx.bak",
-                                            "line neu : d:\\tools\\qx2\\new",
-                                            "line neu : d:\\tools\\u"}},
-                      ProgramDirectoryCase{
-                          "UpperCaseMatchesNoWalkedPath",
-                          "D:\\TOOLS\\QX",
-                          {"line neu : d:\\tools\\qx\\config.dif",
-                           "line neu : d:\\tools\\qx\\dirdata.dat", "line neu : d:\\tools\\qx.bak",
-                           "line neu : d:\\tools\\qx2\\new", "line neu : d:\\tools\\u"}}),
+    ::testing::Values(
+        ProgramDirectoryCase{"LowerCaseMatchesItselfAndWhatLiesBelowNotItsSiblings",
+                             "d:\\tools\\qx",
+                             10,
+                             {"line neu : d:\\tools\\qx.bak", "line neu : d:\\tools\\qx2\\new",
+                              "line neu : d:\\tools\\u"}},
+        ProgramDirectoryCase{
+            "UpperCaseMatchesNoWalkedPath",
+            "D:\\TOOLS\\QX",
+            10,
+            {"line neu : d:\\tools\\qx\\config.dif", "line neu : d:\\tools\\qx\\dirdata.dat",
+             "line neu : d:\\tools\\qx.bak", "line neu : d:\\tools\\qx2\\new",
+             "line neu : d:\\tools\\u"}},
+        ProgramDirectoryCase{"Version11MatchesItIgnoringCase",
+                             "D:\\TOOLS\\QX",
+                             11,
+                             {"line neu : d:\\tools\\qx.bak", "line neu : d:\\tools\\qx2\\new",
+                              "line neu : d:\\tools\\u"}}),
     [](const auto& info) { return info.param.name; });
 
 struct ReadOnlyScanCase {
@@ -344,6 +354,59 @@ TEST(ScanTest, NamesDifferingOnlyInCaseComeInOneOrderAndAnUnchangedTreeScansClea
         EXPECT_THAT(harness.Boxes(), IsEmpty());
     }
 }
+
+struct CaseTwinCase {
+    const char* name;
+    USHORT version;
+    std::vector<std::string> records;  // the records of c:\t and below
+    std::vector<std::string> lines;    // after the twins 2621A and 2621a were added
+};
+
+class CaseTwinScanTest : public ::testing::TestWithParam<CaseTwinCase> {};
+
+// Names that differ only in letter case (terminfo's 2621A and 2621a, the folders A and a).
+// Version 10 lowers them into one path, listed twice; version 11 records each as the host spells
+// it, in the byte order of those spellings, and the scan walks them in the same order: an unchanged
+// tree scans clean, and each new twin is one line of its own.
+TEST_P(CaseTwinScanTest, AreOneEntryInVersion10AndTwoInVersion11) {
+    FixtureMachine machine;
+    for (const char* entry : {"C:\\T\\a\\f", "C:\\T\\A\\f", "C:\\T\\B"}) {
+        MakeEntry(machine, entry);
+    }
+    WorkerHarness harness;
+    const ScanJob job = harness.Job(kProgramDirectory, kFullScanMask, 4, 0, GetParam().version);
+    TakeSnapshot(harness, job);
+    std::vector<std::string> records;
+    for (const std::string& path :
+         SnapshotPaths(machine.ReadHostFile(kSnapshot).substr(12), GetParam().version == 11)) {
+        if (path.starts_with("c:\\t") || path.starts_with("c:\\T")) {
+            records.push_back(path);
+        }
+    }
+    EXPECT_EQ(records, GetParam().records);
+
+    ASSERT_TRUE(harness.Run(ScanForChanges, job, WMU_ANALYSIS_DONE));
+    EXPECT_EQ(machine.ReadHostFile(kChanges), "");
+    MakeEntry(machine, "C:\\T\\2621a");
+    MakeEntry(machine, "C:\\T\\2621A");
+    harness.notifications.clear();
+    ASSERT_TRUE(harness.Run(ScanForChanges, job, WMU_ANALYSIS_DONE));
+    EXPECT_THAT(harness.Lines(), ElementsAreArray(GetParam().lines));
+    EXPECT_THAT(harness.Boxes(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, CaseTwinScanTest,
+    ::testing::Values(
+        CaseTwinCase{"Version10",
+                     10,
+                     {"c:\\t", "c:\\t\\a", "c:\\t\\a\\f", "c:\\t\\a", "c:\\t\\a\\f", "c:\\t\\b"},
+                     {"line neu : c:\\t\\2621a", "line neu : c:\\t\\2621a"}},
+        CaseTwinCase{"Version11",
+                     11,
+                     {"c:\\T", "c:\\T\\A", "c:\\T\\A\\f", "c:\\T\\B", "c:\\T\\a", "c:\\T\\a\\f"},
+                     {"line neu : c:\\T\\2621A", "line neu : c:\\T\\2621a"}}),
+    [](const auto& info) { return info.param.name; });
 
 // A host name may hold a backslash, which no OS/2 path can name: c:\t\a\b would be the entry b
 // in the folder a. The search leaves such names out, so the walk order stays whole (the scan would

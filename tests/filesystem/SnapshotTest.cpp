@@ -99,7 +99,8 @@ struct LayoutCase {
     USHORT version;
     ULONG quickscan;
     const char* firstEntry;
-    std::string lead;  // the snapshot's first four bytes
+    std::string lead;     // the snapshot's first four bytes
+    const char* newPath;  // C:\NEW.EXE as the scan spells it: version 11 keeps the host's case
 };
 
 class SnapshotLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
@@ -119,7 +120,8 @@ TEST_P(SnapshotLayoutTest, IsReadBackByTheScanWhateverItsFirstBytes) {
     MakeEntry(machine, "C:\\NEW.EXE");
     harness.notifications.clear();
     ASSERT_TRUE(harness.Run(ScanForChanges, job, WMU_ANALYSIS_DONE));
-    EXPECT_EQ(machine.ReadHostFile("C:\\QUORIN\\diffdata.dat"), ChangeRecord('n', "c:\\new.exe"));
+    EXPECT_EQ(machine.ReadHostFile("C:\\QUORIN\\diffdata.dat"),
+              ChangeRecord('n', GetParam().newPath));
     EXPECT_THAT(harness.Boxes(), IsEmpty());
 }
 
@@ -128,12 +130,15 @@ const std::string kVersion11Lead("\x0B\0\0\0", 4);
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, SnapshotLayoutTest,
-    ::testing::Values(LayoutCase{"HeaderlessNineCharacterPath", 0, 0, "C:\\AAAAAA", kVersion10Lead},
-                      LayoutCase{"HeaderlessTenCharacterPath", 0, 0, "C:\\AAAAAAA", kVersion11Lead},
-                      LayoutCase{"Version10", 10, 0, "C:\\AAAAAA", kVersion10Lead},
-                      LayoutCase{"Version10QuickMode", 10, 1, "C:\\AAAAAA", kVersion10Lead},
-                      LayoutCase{"Version11", 11, 0, "C:\\AAAAAAA", kVersion11Lead},
-                      LayoutCase{"Version11QuickMode", 11, 1, "C:\\AAAAAAA", kVersion11Lead}),
+    ::testing::Values(
+        LayoutCase{"HeaderlessNineCharacterPath", 0, 0, "C:\\AAAAAA", kVersion10Lead,
+                   "c:\\new.exe"},
+        LayoutCase{"HeaderlessTenCharacterPath", 0, 0, "C:\\AAAAAAA", kVersion11Lead,
+                   "c:\\new.exe"},
+        LayoutCase{"Version10", 10, 0, "C:\\AAAAAA", kVersion10Lead, "c:\\new.exe"},
+        LayoutCase{"Version10QuickMode", 10, 1, "C:\\AAAAAA", kVersion10Lead, "c:\\new.exe"},
+        LayoutCase{"Version11", 11, 0, "C:\\AAAAAAA", kVersion11Lead, "c:\\NEW.EXE"},
+        LayoutCase{"Version11QuickMode", 11, 1, "C:\\AAAAAAA", kVersion11Lead, "c:\\NEW.EXE"}),
     [](const auto& info) { return info.param.name; });
 
 struct DriveCase {

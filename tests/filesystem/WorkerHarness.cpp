@@ -136,7 +136,8 @@ std::string ChangeRecord(char kind, std::string_view path) {
     return std::string(1, kind) + SnapshotRecord(path);
 }
 
-std::vector<std::string> SnapshotPaths(std::string_view records) {
+std::vector<std::string> SnapshotPaths(std::string_view records, bool stamped) {
+    const std::size_t stampBytes = stamped ? 16 : 0;
     std::vector<std::string> paths;
     while (records.size() >= 4) {
         const std::size_t length =
@@ -144,7 +145,7 @@ std::vector<std::string> SnapshotPaths(std::string_view records) {
             static_cast<unsigned char>(records[2]) << 16 |
             static_cast<std::size_t>(static_cast<unsigned char>(records[3])) << 24;
         paths.emplace_back(records.substr(4, length - 1));
-        records.remove_prefix(std::min(records.size(), 4 + length));
+        records.remove_prefix(std::min(records.size(), 4 + length + stampBytes));
     }
     return paths;
 }

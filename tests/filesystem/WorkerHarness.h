@@ -58,5 +58,6 @@ class WorkerHarness {
 // The bytes of one snapshot record, and of one change record of the given kind.
 std::string SnapshotRecord(std::string_view path);
 std::string ChangeRecord(char kind, std::string_view path);
-// The paths of the records of a snapshot without header.
-std::vector<std::string> SnapshotPaths(std::string_view records);
+// The paths of the records of a snapshot without header; `stamped` records (version 11) carry a
+// size and a time after each path.
+std::vector<std::string> SnapshotPaths(std::string_view records, bool stamped = false);

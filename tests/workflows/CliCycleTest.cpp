@@ -112,16 +112,16 @@ TEST_F(CliCycleTest, ChangedFilesArePrintedAndNeverDeleted) {
     const CliRun find = Run("find");
     ASSERT_EQ(find.status, 0) << find.err;
     const std::set<std::string> files = Sections(find.out).at("Dateisystem");
-    EXPECT_TRUE(files.contains("geändert : c:\\data\\letter.txt"));
-    EXPECT_TRUE(files.contains("geändert : c:\\config.sys"));
-    for (const std::string& entry : installed.newEntries) {
+    EXPECT_TRUE(files.contains("geändert : c:\\DATA\\letter.txt"));
+    EXPECT_TRUE(files.contains("geändert : c:\\CONFIG.SYS"));
+    for (const std::string& entry : installed.hostSpelledEntries) {
         EXPECT_TRUE(files.contains(entry)) << entry;
     }
 
     const CliRun confirmed = Run("delete --yes");
     EXPECT_EQ(confirmed.status, 0) << confirmed.err;
-    EXPECT_THAT(confirmed.err, HasSubstr("Lösche Datei : c:\\newapp\\bin\\app.exe\n"));
-    EXPECT_THAT(confirmed.err, ::testing::Not(HasSubstr("Lösche Datei : c:\\data\\letter.txt")));
+    EXPECT_THAT(confirmed.err, HasSubstr("Lösche Datei : c:\\NEWAPP\\BIN\\App.exe\n"));
+    EXPECT_THAT(confirmed.err, ::testing::Not(HasSubstr("Lösche Datei : c:\\DATA\\letter.txt")));
     EXPECT_EQ(machine.ReadHostFile("C:\\DATA\\letter.txt"), "rewritten by the installation");
 }
 

@@ -107,7 +107,12 @@ Installation Install(const FixtureMachine& machine) {
              "neu : c:\\newapp\\bin\\plugins\\p2.dll", "neu : c:\\newapp\\readme.txt",
              "neu : c:\\newapp\\target.lnk"},
             {"SET NEWAPP=C:\\NEWAPP", "DEVICE=C:\\NEWAPP\\BIN\\APP.SYS"},
-            {"NewApp", "NewApp Plugins"}};
+            {"NewApp", "NewApp Plugins"},
+            {"neu : c:\\APPS\\OLD\\a*.txt", "neu : c:\\APPS\\OLD\\new?.dll", "neu : c:\\NEWAPP",
+             "neu : c:\\NEWAPP\\BIN", "neu : c:\\NEWAPP\\BIN\\App.exe",
+             "neu : c:\\NEWAPP\\BIN\\PLUGINS", "neu : c:\\NEWAPP\\BIN\\PLUGINS\\p1.dll",
+             "neu : c:\\NEWAPP\\BIN\\PLUGINS\\p2.dll", "neu : c:\\NEWAPP\\README.TXT",
+             "neu : c:\\NEWAPP\\target.lnk"}};
 }
 
 std::set<std::string> WorkFilesPresent(const FixtureMachine& machine) {

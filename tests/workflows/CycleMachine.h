@@ -39,6 +39,8 @@ struct Installation {
     std::set<std::string> newEntries;  // "neu : c:\..." lines of the file list
     std::set<std::string> configLines;
     std::set<std::string> applications;
+    // The lines of newEntries in a find of version 11, which spells names as the host does.
+    std::set<std::string> hostSpelledEntries;
 };
 
 // Installs; returns what a find will list.

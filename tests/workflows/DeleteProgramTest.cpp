@@ -12,6 +12,7 @@
 #include "WindowCycle.h"
 #include "platform/pm/Controls.h"
 #include "platform/pm/Messages.h"
+#include "platform/pm/Window.h"
 #include "platform/prf/FaultInjection.h"
 #include "ui/Main.h"
 #include "ui/ProgramState.h"
@@ -146,22 +147,70 @@ TEST_F(DeleteProgramTest, AnApplicationThatCannotBeDeletedIsReportedByName) {
     EXPECT_THAT(ListItems(Program().windows.profilePage.list), Contains("Stubborn"));
 }
 
-TEST_F(DeleteProgramTest, NamesDifferingOnlyInCaseAreNeitherDeletedNorGuessedAt) {
+struct CaseTwinCase {
+    const char* name;
+    bool changedFiles;  // "Veränderte Dateien erkennen": snapshots of version 11
+    bool backup;
+};
+
+class CaseTwinDeleteTest : public DeleteProgramTest,
+                           public ::testing::WithParamInterface<CaseTwinCase> {
+  protected:
+    void Click(USHORT id) {
+        WinSendMsg(WinWindowFromID(Program().windows.optionsPage2, id), BM_CLICK, nullptr, nullptr);
+    }
+};
+
+// Names that differ only in letter case. Version 10 lists both under one lowered path, which could
+// mean either: the delete refuses it and guesses at neither. Version 11 lists each as the host
+// spells it, and the delete takes (or, with Backup, keeps) exactly those.
+TEST_P(CaseTwinDeleteTest, AreRefusedInVersion10AndDeletedOneByOneInVersion11) {
+    if (GetParam().changedFiles) {
+        Click(IDC_CHANGED_FILES);
+    }
+    if (GetParam().backup) {
+        Click(IDC_BACKUP);
+    }
     SaveChangeFind([](const FixtureMachine& m) {
         m.WriteHostFile("C:\\NEWAPP\\Setup.log", "one");
         m.WriteHostFile("C:\\NEWAPP\\SETUP.LOG", "two");
-        m.WriteHostFile("C:\\NEWAPP\\other.txt", "three");
+        m.WriteHostFile("C:\\NEWAPP\\A\\2621A", "three");
+        m.WriteHostFile("C:\\NEWAPP\\a\\2621a", "four");
+        m.WriteHostFile("C:\\NEWAPP\\other.txt", "five");
     });
     const std::vector<std::string> messages = DeleteAndTakeMessages();
-    const std::string ambiguous =
-        "QuorinNuvel | " + CannotDelete("c:\\newapp\\setup.log") +
-        "\n(mehrere Einträge, die sich nur in Groß- und Kleinschreibung unterscheiden)";
-    EXPECT_THAT(messages,
-                ElementsAre(ambiguous, ambiguous, "QuorinNuvel | " + CannotDelete("c:\\newapp")));
-    EXPECT_TRUE(Exists("C:\\NEWAPP\\Setup.log"));
-    EXPECT_TRUE(Exists("C:\\NEWAPP\\SETUP.LOG"));
+    const std::vector<std::pair<std::string, std::string>> twins = {
+        {"C:\\NEWAPP\\Setup.log", "one"},
+        {"C:\\NEWAPP\\SETUP.LOG", "two"},
+        {"C:\\NEWAPP\\A\\2621A", "three"},
+        {"C:\\NEWAPP\\a\\2621a", "four"}};
     EXPECT_FALSE(Exists("C:\\NEWAPP\\other.txt"));
+    if (!GetParam().changedFiles) {
+        const auto ambiguous = [](const std::string& path) {
+            return "QuorinNuvel | " + CannotDelete(path) +
+                   "\n(mehrere Einträge, die sich nur in Groß- und Kleinschreibung unterscheiden)";
+        };
+        EXPECT_THAT(
+            messages,
+            ElementsAre(ambiguous("c:\\newapp\\a"), ambiguous("c:\\newapp\\a\\2621a"),
+                        ambiguous("c:\\newapp\\a"), ambiguous("c:\\newapp\\a\\2621a"),
+                        ambiguous("c:\\newapp\\setup.log"), ambiguous("c:\\newapp\\setup.log"),
+                        "QuorinNuvel | " + CannotDelete("c:\\newapp")));
+        for (const auto& [path, content] : twins) {
+            EXPECT_EQ(cycle.machine().ReadHostFile(path), content) << path;
+        }
+        return;
+    }
+    EXPECT_THAT(messages, IsEmpty());
+    EXPECT_FALSE(Exists("C:\\NEWAPP"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, CaseTwinDeleteTest,
+                         ::testing::Values(CaseTwinCase{"Version10", false, false},
+                                           CaseTwinCase{"Version10WithBackup", false, true},
+                                           CaseTwinCase{"Version11", true, false},
+                                           CaseTwinCase{"Version11WithBackup", true, true}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(DeleteProgramTest, APathLongerThan260BytesIsReadWholeAndDeletedExactly) {
     const std::string folder = "C:\\NEWAPP\\" + std::string(150, 'd');

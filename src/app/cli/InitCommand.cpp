@@ -21,7 +21,8 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
 constexpr std::string_view kHelpFile = "Quorin.HLP";
-constexpr USHORT kFormatVersion = 10;  // snapshots with a header the scan recognises
+// Snapshots with sizes, times and names as the host spells them ("Veränderte Dateien erkennen").
+constexpr USHORT kFormatVersion = 11;
 
 bool SelectDrive(std::string_view letterText, ULONG& driveMap, std::string& error) {
     if (!letterText.empty() && letterText.back() == ':') {

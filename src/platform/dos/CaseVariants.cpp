@@ -21,7 +21,8 @@ std::string Lowered(std::string_view name) {
 
 bool CaseVariantCheck::IsAmbiguous(std::string_view os2Path) {
     HostLocation location;
-    if (ResolveLocation(os2Path, location) != NO_ERROR || location.isBase)
+    if (ResolveLocation(os2Path, location) != NO_ERROR || location.isBase ||
+        (spellingsExact_ && location.exact))
         return false;
     // The resolver keeps the path below its base, so everything after the base is components.
     std::string folder = location.base;

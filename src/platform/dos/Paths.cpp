@@ -167,16 +167,19 @@ APIRET Resolve(const BootedMachine& machine, std::string_view os2Path, HostLocat
         opened = OpenExactlyWithoutLinks(exact, flags);
     if (location.isBase || opened) {
         location.hostPath = std::move(exact);
+        location.exact = true;
         return NO_ERROR;
     }
 
     std::string host(base);
+    location.exact = true;
     for (std::size_t i = 0; i < components.size(); ++i) {
         FolderName found;
         if (const APIRET error = LookUpName(host, components[i], found); error != NO_ERROR) {
             return error;
         }
         HostAppend(host, found.name);
+        location.exact = location.exact && found.name == components[i];
         // A folder on the way must be a real folder: a link there is never followed.
         const bool last = i + 1 == components.size();
         if (!last && (!found.exists || !found.isFolder))

@@ -46,12 +46,18 @@ APIRET DosQueryCurrentDir(ULONG driveNumber, std::string& directory);
 // object per run, since it does not notice names added meanwhile.
 class CaseVariantCheck {
   public:
+    // With `spellingsExact`, the paths asked about come from names recorded with their letter
+    // case: one spelled as the host stores each name names that entry alone. Without, such a path
+    // may be the lowered form of its twin and is as ambiguous as any other.
+    explicit CaseVariantCheck(bool spellingsExact = false) : spellingsExact_(spellingsExact) {}
+
     // True when the entry, or a folder on its way below the drive's root, shares its folder with
     // another name equal to it ignoring case. False otherwise, also when the path cannot be
     // resolved (the operation itself then reports that).
     bool IsAmbiguous(std::string_view os2Path);
 
   private:
+    bool spellingsExact_;
     // Host folder -> lower-cased name -> how many names of the folder have that form.
     std::unordered_map<std::string, std::unordered_map<std::string, unsigned>> folders_;
 };

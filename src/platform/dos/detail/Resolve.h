@@ -17,6 +17,9 @@ struct HostLocation {
                              // directory for a relative path
     bool isBase = false;     // the path names `base` itself (no component)
     bool driveRoot = false;  // the path names a drive's root folder
+    // Every component is spelled as the host stores it (or, the last, names nothing), so no other
+    // entry that differs only in letter case was chosen.
+    bool exact = false;
 };
 
 APIRET ResolveLocation(std::string_view os2Path, HostLocation& location);
