@@ -121,9 +121,11 @@ class FileWalk {
             Refuse(list, index, path, kAmbiguousPath);
             return;
         }
-        // The name is looked up as it stands: '*' and '?' are bytes of a Linux name here.
+        // The name is looked up as it stands: '*' and '?' are bytes of a Linux name here. FIFOs,
+        // sockets and device nodes are system entries, deleted like files.
         FILEFINDBUF3 found;
-        if (!IsDriveAbsolute(path) || DosFindEntry(path, FILE_DIRECTORY, &found) != NO_ERROR) {
+        if (!IsDriveAbsolute(path) ||
+            DosFindEntry(path, FILE_DIRECTORY | FILE_SYSTEM, &found) != NO_ERROR) {
             list.Deselect(index);
             ShowFileMessage(FileMessageFamily::MainWindow, mainWindow_, IDS_CANNOT_FIND, path);
             return;

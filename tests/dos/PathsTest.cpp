@@ -290,8 +290,8 @@ TEST(HostPaths, OneSpellingPerHostPath) {
 }
 
 // One drive's folder inside another's: an entry below both has a path on each, and on a drive
-// that is the entry itself. Each is confirmed as the same host entry, so a folder on the way whose
-// host name holds a backslash (which an OS/2 path would split) gives no path.
+// that is the entry itself. Each is confirmed as the same host entry; a folder on the way whose
+// host name holds a backslash is spelled escaped, never as the folders its parts would name.
 TEST(DriveSpellings, AnEntryIsNamedOnEveryDriveWhoseFolderHoldsIt) {
     FixtureMachine machine;
     const std::string disk = machine.root() + "/disk";
@@ -323,5 +323,7 @@ TEST(DriveSpellings, AnEntryIsNamedOnEveryDriveWhoseFolderHoldsIt) {
 
     boot({{.letter = 'C', .hostDirectory = odd + "/c"},
           {.letter = 'D', .hostDirectory = machine.root()}});
-    EXPECT_EQ(OtherDriveSpellings("c:\\apps\\tool"), std::vector<std::string>{});
+    EXPECT_EQ(OtherDriveSpellings("c:\\apps\\tool"),
+              std::vector<std::string>{"D:\\odd\x10"
+                                       "5Cname\\c\\Apps\\Tool"});
 }

@@ -408,10 +408,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {"line neu : c:\\T\\2621A", "line neu : c:\\T\\2621a"}}),
     [](const auto& info) { return info.param.name; });
 
-// A host name may hold a backslash, which no OS/2 path can name: c:\t\a\b would be the entry b
-// in the folder a. The search leaves such names out, so the walk order stays whole (the scan would
-// refuse the snapshot as out of order otherwise) and an unchanged tree scans clean.
-TEST(ScanTest, NamesHoldingABackslashAreLeftOutAndAnUnchangedTreeScansClean) {
+// A host name may hold a backslash, which a path would split: c:\t\a\b would be the entry b in
+// the folder a. The search spells such a name with its backslash escaped, so it is recorded as an
+// entry of its own, the walk order stays whole (the scan would refuse the snapshot as out of order
+// otherwise) and an unchanged tree scans clean.
+TEST(ScanTest, NamesHoldingABackslashAreRecordedEscapedAndAnUnchangedTreeScansClean) {
     FixtureMachine machine;
     MakeEntry(machine, "C:\\T\\a\\c");
     std::ofstream(machine.HostPath("C:\\T") + "/a\\b") << "x";
@@ -422,7 +423,9 @@ TEST(ScanTest, NamesHoldingABackslashAreLeftOutAndAnUnchangedTreeScansClean) {
         SnapshotPaths(machine.ReadHostFile(kSnapshot).substr(12));
     const auto start = std::find(paths.begin(), paths.end(), "c:\\t");
     EXPECT_EQ(std::vector<std::string>(start, paths.end()),
-              (std::vector<std::string>{"c:\\t", "c:\\t\\a", "c:\\t\\a\\c"}));
+              (std::vector<std::string>{"c:\\t", "c:\\t\\a", "c:\\t\\a\\c",
+                                        "c:\\t\\a\x10"
+                                        "5cb"}));
 
     ASSERT_TRUE(harness.Run(ScanForChanges, job, WMU_ANALYSIS_DONE));
     EXPECT_EQ(machine.ReadHostFile(kChanges), "");

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include "core/EscapedText.h"
 #include "platform/dos/detail/Ascii.h"
 #include "platform/dos/detail/Attributes.h"
 #include "platform/dos/detail/DirectoryReader.h"
@@ -51,7 +52,8 @@ APIRET FindOne(std::string_view pattern, ULONG mask, FoundEntries& found) {
         const std::string parentPath(HostParent(location.hostPath));
         mountPoint = lstat(parentPath.c_str(), &parent) == 0 && parent.st_dev != info.st_dev;
     }
-    const std::string_view name = HostBaseName(location.hostPath);
+    std::string spelling;
+    const std::string_view name = PathSpelling(HostBaseName(location.hostPath), spelling);
     const ULONG attributes = SearchAttributes(info.st_mode, mountPoint);
     if (MaskAdmits(mask, attributes))
         found.Add(name, attributes);
@@ -122,14 +124,12 @@ APIRET FindMany(std::string_view folder, std::string_view pattern, ULONG mask, b
     }
     DirectoryReader reader(folderFd.get());
     std::string_view name;
+    std::string spelling;
     unsigned char type = DT_UNKNOWN;
     while (reader.Next(name, type)) {
-        // A host name holding a backslash cannot be named by any OS/2 path ("a\b" would be b in
-        // the folder a): it is not found, so no walk lists it out of order and nothing acts on
-        // another entry in its place.
-        if (name.find('\\') != std::string_view::npos)
-            continue;
-        if (!matchAll && !MatchesPattern(pattern, name))
+        // A host name holding a backslash is found by its escaped spelling, which paths use.
+        const std::string_view listed = PathSpelling(name, spelling);
+        if (!matchAll && !MatchesPattern(pattern, listed))
             continue;
         unsigned mode = DTTOIF(type);
         bool mountPoint = false;
@@ -151,7 +151,7 @@ APIRET FindMany(std::string_view folder, std::string_view pattern, ULONG mask, b
         }
         const ULONG attributes = SearchAttributes(mode, mountPoint);
         if (MaskAdmits(mask, attributes))
-            AddFound(found, name, attributes, stamp);
+            AddFound(found, listed, attributes, stamp);
     }
     return reader.failed() ? ERROR_READ_FAULT : NO_ERROR;
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -15,6 +16,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "core/EscapedText.h"
 #include "platform/dos/Identity.h"
 #include "platform/dos/detail/Ascii.h"
 #include "platform/dos/detail/FolderNames.h"
@@ -72,8 +74,14 @@ std::optional<std::string> PathBelowDrive(std::string_view hostPath, const Drive
     std::string_view below = hostPath.substr(drive.hostDirectory.size());
     while (!below.empty() && below.front() == '/')
         below.remove_prefix(1);
-    std::string path(below);
-    std::replace(path.begin(), path.end(), '/', '\\');
+    std::string path;
+    std::string spelling;
+    for (std::size_t start = 0; start < below.size();) {
+        const std::size_t end = std::min(below.find('/', start), below.size());
+        path.append(start == 0 ? "" : "\\")
+            .append(PathSpelling(below.substr(start, end - start), spelling));
+        start = end + 1;
+    }
     return path;
 }
 
@@ -151,7 +159,15 @@ APIRET Resolve(const BootedMachine& machine, std::string_view os2Path, HostLocat
         return ERROR_PATH_NOT_FOUND;
     }
 
-    const std::vector<std::string_view> components = Components(rest);
+    std::vector<std::string_view> components = Components(rest);
+    // A component with an escaped backslash names the host entry holding one; a list keeps the
+    // names where the views point.
+    std::list<std::string> hostNames;
+    for (std::string_view& component : components) {
+        std::string hostName;
+        if (HostSpelling(component, hostName).data() == hostName.data())
+            component = hostNames.emplace_back(std::move(hostName));
+    }
     location.isBase = components.empty();
     location.driveRoot = location.isBase && (drive != nullptr || IsDriveRoot(machine.config, base));
     location.base = base;
