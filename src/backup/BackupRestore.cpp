@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "backup/ApplicationCopy.h"
 #include "backup/BackupRun.h"
@@ -98,8 +99,13 @@ class RunRestore {
         return "unknown entry";
     }
 
-    // A read-only folder takes no new entries: it becomes so once everything is back.
+    // A folder gets its traits once everything is back: a read-only one takes no new entries, and
+    // each new entry would change its last write.
     void FinishFolders() {
+        for (const auto& [stored, folder] : keptFolders_) {
+            DosCopyEntryTraits(stored, folder);
+            DosDeleteDir(stored);
+        }
         for (const std::string& folder : readOnlyFolders_) {
             FILESTATUS3 status;
             if (DosQueryPathInfo(folder, FIL_STANDARD, &status) == NO_ERROR) {
@@ -168,18 +174,24 @@ class RunRestore {
     }
 
     std::optional<std::string> RestoreFolder(const BackupEntry& entry) {
+        const std::string stored = entry.store.empty() ? "" : StoredFilePath(folder_, entry.store);
         FILESTATUS3 status;
         if (DosQueryPathInfo(entry.name, FIL_STANDARD, &status) == NO_ERROR) {
             // A folder made again since holds what was new there: the backup joins it.
             if ((status.attrFile & FILE_DIRECTORY) == 0) {
                 return "a file is there now; not replaced";
             }
+            if (!stored.empty()) {
+                DosDeleteDir(stored);
+            }
             return std::nullopt;
         }
         if (const APIRET error = DosCreateDir(entry.name); error != NO_ERROR) {
             return ErrorReason("cannot be made", error);
         }
-        if ((entry.attributes & FILE_READONLY) != 0) {
+        if (!stored.empty() && Exists(stored)) {
+            keptFolders_.emplace_back(stored, entry.name);
+        } else if ((entry.attributes & FILE_READONLY) != 0) {
             readOnlyFolders_.push_back(entry.name);
         }
         return std::nullopt;
@@ -205,6 +217,7 @@ class RunRestore {
     std::string folder_;
     std::unique_ptr<ProfileHandle> profile_;
     std::vector<std::string> readOnlyFolders_;
+    std::vector<std::pair<std::string, std::string>> keptFolders_;  // stored, made again
 };
 
 std::string RunFolder(const std::string& programDirectory, const std::string& run) {
@@ -286,7 +299,7 @@ RestoreReport RestoreBackupRun(HAB hab, const std::string& programDirectory,
     // The run's folders on other drives go as their groups empty, one look per group.
     std::set<std::string> groups;
     for (const BackupEntry& entry : restored) {
-        if (entry.kind == BackupKind::File &&
+        if (!entry.store.empty() &&
             groups.insert(entry.store.substr(0, entry.store.size() - 2)).second) {
             DropEmptyStoreFolders(folder, entry.store);
         }

@@ -147,8 +147,7 @@ bool BackupRun::KeepFile(const std::string& path) {
         return false;
     }
     BackupEntry line{BackupKind::File, "", AttributesOf(path), SpelledPath(path)};
-    char number[16];
-    std::snprintf(number, sizeof number, "%05u", ++stored_);
+    const std::string number = NextStore();
     line.store = number;
     // A rename keeps all the file is (its type, mode, owner, times); a copy only what it can.
     APIRET kept = Store(path, line, &DosMove);
@@ -165,20 +164,20 @@ bool BackupRun::KeepFile(const std::string& path) {
     return kept == NO_ERROR;
 }
 
+std::string BackupRun::NextStore() {
+    char number[16];
+    std::snprintf(number, sizeof number, "%05u", ++stored_);
+    return number;
+}
+
 bool BackupRun::KeepFolder(const std::string& path) {
     if (!MakeFolder()) {
         return false;
     }
-    // Recorded first: should the run end between the two steps, a restore finds the folder in
-    // place and leaves it.
-    if (!manifest_.Append({BackupKind::Folder, "", AttributesOf(path), SpelledPath(path)})) {
-        return false;
-    }
-    if (DosDeleteDir(path) == NO_ERROR) {
-        return true;
-    }
-    manifest_.DropLast();
-    return false;
+    // An empty folder is kept as a folder with its traits (mode, owner, times), for the restore to
+    // give to the one it makes again.
+    return Store(path, {BackupKind::Folder, NextStore(), AttributesOf(path), SpelledPath(path)},
+                 &MoveEmptyFolder) == NO_ERROR;
 }
 
 bool BackupRun::KeepApplication(const std::string& application) {

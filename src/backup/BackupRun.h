@@ -35,7 +35,7 @@ class BackupRun {
     // lies on another file system, into the run's folder at the top of the file's own drive; it
     // is copied into the run folder only when neither is on its file system.
     bool KeepFile(const std::string& path);
-    // Removes an empty folder; recorded, so that a restore makes it again.
+    // Moves an empty folder into the run; recorded, so that a restore makes it again as it was.
     bool KeepFolder(const std::string& path);
     // Copies the application into the run's profile, then deletes it from the user profile.
     bool KeepApplication(const std::string& application);
@@ -47,6 +47,7 @@ class BackupRun {
 
   private:
     bool MakeFolder();
+    std::string NextStore();
     // Records the file as `line` and moves it to its store by `move`; the error that left it in
     // place, with the line taken back.
     APIRET Store(const std::string& path, const BackupEntry& line,

@@ -53,6 +53,20 @@ APIRET MoveEntry(std::string_view from, std::string_view to) {
     return error;
 }
 
+APIRET MoveEmptyFolder(std::string_view from, std::string_view to) {
+    if (const APIRET error = DosCreateDir(to); error != NO_ERROR) {
+        return error;
+    }
+    APIRET error = DosCopyEntryTraits(from, to);
+    if (error == NO_ERROR) {
+        error = DosDeleteDir(from);
+    }
+    if (error != NO_ERROR) {
+        DosDeleteDir(to);
+    }
+    return error;
+}
+
 std::string SpelledPath(std::string_view path) {
     // "X:" stays as it is; every component after it is looked up in the folder before it.
     const std::size_t rootEnd = path.size() >= 2 && path[1] == ':' ? 2 : 0;

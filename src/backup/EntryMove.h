@@ -14,6 +14,11 @@
 // stays as it was. NO_ERROR, or the error that left everything in place.
 APIRET MoveEntry(std::string_view from, std::string_view to);
 
+// Moves the empty folder `from` to the new path `to` on any drive: a folder made there gets all
+// the original is (DosCopyEntryTraits), then the original is removed; a folder that is not empty
+// stays, and the new one goes again. NO_ERROR, or the error that left everything in place.
+APIRET MoveEmptyFolder(std::string_view from, std::string_view to);
+
 // Deletes a file whatever its read-only attribute; a file that cannot be deleted keeps it.
 APIRET DeleteFileWhole(std::string_view path);
 

@@ -108,14 +108,17 @@ std::optional<BackupEntry> ParseLine(std::string_view line) {
         return std::nullopt;
     }
     entry.kind = kind->kind;
-    if (entry.kind == BackupKind::File) {
-        const auto store = NextField(line);
-        if (!store || !IsStoreName(*store)) {
-            return std::nullopt;
-        }
-        entry.store = std::string(*store);
-    }
     if (entry.kind == BackupKind::File || entry.kind == BackupKind::Folder) {
+        // A folder's store is optional: two hex digits are its attributes, a store is longer.
+        const std::string_view rest = line;
+        const auto store = NextField(line);
+        if (entry.kind == BackupKind::Folder && store && store->size() == 2) {
+            line = rest;
+        } else if (!store || !IsStoreName(*store)) {
+            return std::nullopt;
+        } else {
+            entry.store = std::string(*store);
+        }
         const auto attributes = NextField(line);
         const auto value = attributes ? HexValue(*attributes) : std::nullopt;
         if (!value) {
@@ -146,7 +149,7 @@ std::string EntryLine(const BackupEntry& entry) {
         }
     }
     line += ' ';
-    if (entry.kind == BackupKind::File) {
+    if (!entry.store.empty()) {
         line += entry.store + ' ';
     }
     if (entry.kind == BackupKind::File || entry.kind == BackupKind::Folder) {

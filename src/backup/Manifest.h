@@ -7,7 +7,8 @@
 //   Quorin-Backup 1
 //   file 00001 01 c:\newapp\readme.txt     a file, stored as "00001", attributes 0x01
 //   file D:00002 00 d:\data\a.dat          a file stored in the run's folder on drive D:
-//   folder 10 c:\newapp                    a folder that was removed (it was empty then)
+//   folder 00003 10 c:\newapp              a folder kept as "00003" (it was empty then)
+//   folder 10 c:\newapp                    a folder that was removed, not kept
 //   config C:\CONFIG.SYS                   CONFIG.SYS as it was, stored as "CONFIG.SYS"
 //   application NewApp                     an application of the user profile, in "PROFILE.INI"
 //
@@ -29,8 +30,9 @@ enum class BackupKind { File, Folder, ConfigSys, Application };
 
 struct BackupEntry {
     BackupKind kind = BackupKind::File;
-    // File: the name of the stored piece in the run's folder (digits), or "X:" and digits for the
-    // run's folder at the top of drive X:, where it went by rename from a file system of its own.
+    // File, and Folder kept with its traits: the name of the stored piece in the run's folder
+    // (digits), or "X:" and digits for the run's folder at the top of drive X:, where it went by
+    // rename from a file system of its own.
     std::string store;
     ULONG attributes = 0;  // File and Folder: FILE_* attributes it had
     std::string name;      // the path it came from, or the application's name

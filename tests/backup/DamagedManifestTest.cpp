@@ -26,7 +26,7 @@ constexpr const char* kWrittenConfig = "SET PATH=C:\\OS2\r\n";
 // A run as a delete leaves it, from this manifest:
 //   file 00001 00 d:\APP\ReadMe.txt
 //   file 00002 00 c:\TOOLS\Tool.exe
-//   folder 10 d:\APP
+//   folder 00003 10 d:\APP
 //   application NewApp
 //   config C:\CONFIG.SYS
 // One per case: each needs a machine of its own.
@@ -158,8 +158,8 @@ TEST(DamagedManifestTest, ALineNamingNoPlaceADeleteKeepsFromIsNotActedOn) {
         const char* reason;
     } cases[] = {
         {"relative file", "c:\\TOOLS\\Tool.exe", "Tool.exe", "000\\00002", "Tool.exe", kNoPath},
-        {"relative folder", "folder 10 d:\\APP", "folder 10 d:\\APP\nfolder 10 NEWDIR", nullptr,
-         "NEWDIR", kNoPath},
+        {"relative folder", "folder 00003 10 d:\\APP", "folder 00003 10 d:\\APP\nfolder 10 NEWDIR",
+         nullptr, "NEWDIR", kNoPath},
         {"root of the current drive", "c:\\TOOLS\\Tool.exe", "\\TOOLS\\Tool.exe", "000\\00002",
          "C:\\TOOLS\\Tool.exe", kNoPath},
         {"drive without backslash", "c:\\TOOLS\\Tool.exe", "c:Tool.exe", "000\\00002",

@@ -1,5 +1,6 @@
 // What a backup run keeps is given back as it was: links as links with their targets (also a
-// dangling one, one to a folder and one out of the drive), each file's mode, last write and bytes.
+// dangling one, one to a folder and one out of the drive), each file's mode, last write and bytes,
+// each folder's mode once what it holds is back (and the last write of one that held nothing).
 // While kept, nothing is more readable than it was, and the run's folders are the owner's alone.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -35,12 +36,13 @@ std::map<std::string, std::string> Described(const std::string& hostFolder) {
     std::map<std::string, std::string> described;
     for (const auto& entry : fs::recursive_directory_iterator(hostFolder)) {
         const struct stat info = StatOf(entry.path().string());
-        if (S_ISDIR(info.st_mode)) {
-            continue;
+        std::string text = std::to_string(info.st_mode);
+        // A folder's last write changes as its entries leave: it comes back for one that held
+        // nothing.
+        if (!S_ISDIR(info.st_mode) || fs::is_empty(entry.path())) {
+            text += " " + std::to_string(info.st_mtim.tv_sec) + "." +
+                    std::to_string(info.st_mtim.tv_nsec);
         }
-        std::string text = std::to_string(info.st_mode) + " " +
-                           std::to_string(info.st_mtim.tv_sec) + "." +
-                           std::to_string(info.st_mtim.tv_nsec);
         if (S_ISLNK(info.st_mode)) {
             text += " -> " + fs::read_symlink(entry.path()).string();
         } else if (S_ISREG(info.st_mode)) {
@@ -78,9 +80,15 @@ class KeptEntryTest : public ::testing::TestWithParam<Keeping> {
         fs::create_symlink("Missing.dll", machine.HostPath("D:\\APP\\Dangling"));
         fs::create_symlink("Lib", machine.HostPath("D:\\APP\\ToFolder"));
         fs::create_symlink(machine.root(), machine.HostPath("D:\\APP\\OutOfDrive"));
+        chmod(machine.HostPath("D:\\APP\\Lib").c_str(), 0750);
+        SetLastWrite(machine.HostPath("D:\\APP\\Lib"), 978307200);  // 2001-01-01
         machine.WriteHostFile("C:\\TOOLS\\Own.cfg", "own");
         chmod(machine.HostPath("C:\\TOOLS\\Own.cfg").c_str(), 0600);
+        chmod(machine.HostPath("D:\\APP").c_str(), 0555);
     }
+
+    // As the delete removes them once they are empty: the last found first.
+    static constexpr const char* kFolders[] = {"d:\\app\\lib", "d:\\app", "c:\\tools"};
 
     static constexpr const char* kFiles[] = {
         "d:\\app\\run.exe",  "d:\\app\\secret.key", "d:\\app\\old.txt",    "d:\\app\\tofile",
@@ -115,9 +123,11 @@ TEST_P(KeptEntryTest, KeptAndPutBackAsItWas) {
     for (const char* file : kFiles) {
         EXPECT_TRUE(run.KeepFile(file)) << file;
     }
-    for (const char* file : kFiles) {
-        EXPECT_FALSE(fs::exists(fs::symlink_status(machine.HostPath(file)))) << file;
+    for (const char* folder : kFolders) {
+        EXPECT_TRUE(run.KeepFolder(folder)) << folder;
     }
+    EXPECT_FALSE(fs::exists(machine.HostPath("D:\\APP")));
+    EXPECT_FALSE(fs::exists(machine.HostPath("C:\\TOOLS")));
     // While kept: the run's folders are the owner's alone, and the key is no more readable.
     const std::string onDrive =
         "D:\\.quorin-backup\\" + run.folder().substr(run.folder().rfind('\\') + 1);
@@ -131,7 +141,8 @@ TEST_P(KeptEntryTest, KeptAndPutBackAsItWas) {
     const auto manifest = ReadBackupRun("C:\\QUORIN", OnlyRun());
     ASSERT_TRUE(manifest);
     for (const BackupEntry& entry : *manifest) {
-        EXPECT_EQ(entry.store.rfind("D:", 0) == 0, renamed && entry.name.rfind("d:", 0) == 0)
+        EXPECT_EQ(entry.store.rfind("D:", 0) == 0,
+                  renamed && entry.kind == BackupKind::File && entry.name.rfind("d:", 0) == 0)
             << entry.name;
         if (entry.name == "d:\\APP\\Secret.key" || entry.name == "c:\\TOOLS\\Own.cfg") {
             const auto stored = machine.HostPath(StoredFilePath(run.folder(), entry.store));

@@ -19,12 +19,14 @@ TEST(ManifestTest, EveryNameComesBackByteForByte) {
         {BackupKind::File, "00002", 0x00, "c:\\a\nneu : c:\\os2\\pmshell.exe"},
         {BackupKind::File, "00003", 0x02, "c:\\" + everyByte},
         {BackupKind::Folder, "", 0x11, "c:\\with blank \\100%\\ "},
+        {BackupKind::Folder, "00004", 0x10, "d:\\10 kept"},
+        {BackupKind::File, "D:00005", 0x00, "d:\\kept on its drive"},
         {BackupKind::Application, "", 0, " App\r\n%41"},
         {BackupKind::ConfigSys, "", 0, "C:\\CONFIG.SYS"},
     };
     const std::string text = FormatManifest(entries);
     // One line per entry and the first: no name can add or split a line.
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9);
     EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1) + 1),
               "Quorin-Backup 1\nfile 00001 01 c:\\NewApp\\README.TXT\n");
     EXPECT_EQ(ParseManifest(text), entries);

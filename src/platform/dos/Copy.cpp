@@ -155,6 +155,26 @@ APIRET DosCopyEntry(std::string_view source, std::string_view target) {
     return error;
 }
 
+APIRET DosCopyEntryTraits(std::string_view source, std::string_view target) {
+    HostLocation from, to;
+    if (const APIRET error = ResolveLocation(source, from); error != NO_ERROR)
+        return error;
+    if (const APIRET error = ResolveLocation(target, to); error != NO_ERROR)
+        return error;
+    const UniqueFd input(
+        ::open(from.hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const UniqueFd output(
+        ::open(to.hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!input || !output)
+        return errno == ELOOP ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno, to.hostPath);
+    struct stat info;
+    if (::fstat(input.get(), &info) != 0)
+        return ErrorFromErrno(errno, from.hostPath);
+    if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode))
+        return ERROR_ACCESS_DENIED;
+    return CopyFileTraits(info, input.get(), output.get(), to.hostPath);
+}
+
 APIRET DosCopy(std::string_view source, std::string_view target, ULONG options) {
     if ((options & ~(DCPY_EXISTING | DCPY_APPEND)) != 0)
         return ERROR_INVALID_PARAMETER;

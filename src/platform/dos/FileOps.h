@@ -23,6 +23,12 @@ APIRET DosCopy(std::string_view source, std::string_view target, ULONG options);
 // returns. A folder or anything else gives ERROR_ACCESS_DENIED; after any error no target is left.
 APIRET DosCopyEntry(std::string_view source, std::string_view target);
 
+// DosCopyEntryTraits: gives the existing file or folder `target` what `source` (a file or folder)
+// is besides its content: mode, owner (where the caller may give it away), times and extended
+// attributes (where the target's file system keeps them). A link on either side gives
+// ERROR_ACCESS_DENIED.
+APIRET DosCopyEntryTraits(std::string_view source, std::string_view target);
+
 // DosMove: renames a file or folder, also into another folder of the same drive; it keeps its
 // content, attributes and time. It never replaces: an entry at the new name, in any letter case,
 // gives ERROR_ACCESS_DENIED, as does a drive's root on either side; a folder cannot move into
