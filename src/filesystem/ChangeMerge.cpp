@@ -73,7 +73,7 @@ bool ChangeMerge::ReadSnapshotRecord() {
 // The program directory itself and what lies below it, under any of its names; not a sibling
 // whose name merely begins with it (c:\quorin2), where a program may have been installed.
 bool ChangeMerge::InProgramDirectory(std::string_view path) const {
-    if (IsOrLiesBelow(path, job_.directory, stamps_)) {
+    if (IsOrLiesBelow(path, job_.directory, stamps_) || InDriveBackupFolder(path)) {
         return true;
     }
     for (const std::string& name : otherNames_) {

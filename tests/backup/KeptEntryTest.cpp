@@ -1,18 +1,22 @@
 // What a backup run keeps is given back as it was: links as links with their targets (also a
 // dangling one, one to a folder and one out of the drive), each file's mode, last write and bytes,
 // each folder's mode once what it holds is back (and the last write of one that held nothing).
-// While kept, nothing is more readable than it was, and the run's folders are the owner's alone.
+// While kept, nothing is more readable than it was, and the run's folders are the owner's alone;
+// the run's folder at the top of another drive is never listed by a scan.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <vector>
 
+#include "CliRun.h"
 #include "CycleMachine.h"
 #include "FixtureProfiles.h"
 #include "backup/BackupRestore.h"
@@ -22,7 +26,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::IsEmpty;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 struct stat StatOf(const std::string& hostPath) {
     struct stat info {};
@@ -162,5 +167,33 @@ INSTANTIATE_TEST_SUITE_P(Keeping, KeptEntryTest,
                          [](const auto& info) {
                              return info.param == Keeping::Renamed ? "ByRename" : "ByCopy";
                          });
+
+TEST(DriveRunScanTest, TheRunFolderOnAnotherDriveIsNoChange) {
+    FixtureMachine machine{{.drives = {{.letter = 'D'}}}};
+    machine.WriteHostFile("D:\\APP\\Old.txt", "old");
+    // The settings of the cycle, with drive D: selected too.
+    WriteCycleSettings(machine);
+    for (const char* settings : {"QUORIN.INI", "C:\\QUORIN\\QUORIN.INI"}) {
+        ProfileMap written = ReadProfile(machine, settings);
+        written["Optionen"]["Drivemap"] = U32Le((1u << 2) | (1u << 3));
+        WriteProfile(machine, settings, written);
+    }
+    const CliPlace both{
+        .folder = "",
+        .drives = "C:=" + machine.DriveFolder('C') + ";D:=" + machine.DriveFolder('D')};
+    const CliRun save = RunQuorinCli(machine, "snapshot", both);
+    ASSERT_EQ(save.status, 0) << save.out << save.err;
+    BackupRun run(0, "C:\\QUORIN");
+    ASSERT_TRUE(run.KeepFile("d:\\app\\old.txt"));
+    ASSERT_TRUE(fs::exists(machine.HostPath("D:\\.quorin-backup")));
+
+    const CliRun scan = RunQuorinCli(machine, "scan", both);
+    ASSERT_EQ(scan.status, 0) << scan.out << scan.err;
+    std::string changes = machine.ReadHostFile("C:\\QUORIN\\diffdata.dat");
+    std::transform(changes.begin(), changes.end(), changes.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    EXPECT_THAT(changes, HasSubstr("old.txt"));
+    EXPECT_THAT(changes, Not(HasSubstr("quorin-backup")));
+}
 
 }  // namespace
