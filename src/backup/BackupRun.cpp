@@ -146,6 +146,10 @@ bool BackupRun::KeepFile(const std::string& path) {
     if (!MakeFolder()) {
         return false;
     }
+    if (const std::size_t separator = path.find_last_of('\\');
+        separator != std::string::npos && separator > 2) {
+        HoldFolderTraits(path.substr(0, separator));
+    }
     BackupEntry line{BackupKind::File, "", AttributesOf(path), SpelledPath(path)};
     const std::string number = NextStore();
     line.store = number;
@@ -170,14 +174,48 @@ std::string BackupRun::NextStore() {
     return number;
 }
 
+void BackupRun::HoldFolderTraits(const std::string& folder) {
+    if (held_.contains(folder)) {
+        return;
+    }
+    // Before its first entry leaves, which changes its last write. A folder that holds nothing
+    // is no piece of the run.
+    const std::string holder = WorkFilePath(InRun(kHeldFolders), std::to_string(held_.size()));
+    APIRET made = DosCreateDir(holder);
+    if (made == ERROR_PATH_NOT_FOUND && DosCreatePrivateDir(InRun(kHeldFolders)) == NO_ERROR) {
+        made = DosCreateDir(holder);
+    }
+    if (made == NO_ERROR && DosCopyEntryTraits(folder, holder) == NO_ERROR) {
+        held_.emplace(folder, holder);
+    } else if (made == NO_ERROR) {
+        DosDeleteDir(holder);
+    }
+}
+
 bool BackupRun::KeepFolder(const std::string& path) {
     if (!MakeFolder()) {
         return false;
     }
     // An empty folder is kept as a folder with its traits (mode, owner, times), for the restore to
-    // give to the one it makes again.
-    return Store(path, {BackupKind::Folder, NextStore(), AttributesOf(path), SpelledPath(path)},
-                 &MoveEmptyFolder) == NO_ERROR;
+    // give to the one it makes again: those it had before its entries left, where they are held.
+    BackupEntry line{BackupKind::Folder, NextStore(), AttributesOf(path), SpelledPath(path)};
+    const auto held = held_.find(path);
+    if (held != held_.end() && manifest_.Append(line)) {
+        const std::string stored = StoredFilePath(folder_, line.store);
+        APIRET moved = DosMove(held->second, stored);
+        if (moved == ERROR_PATH_NOT_FOUND && MakeStoreFolders(folder_, line.store)) {
+            moved = DosMove(held->second, stored);
+        }
+        if (moved == NO_ERROR && DosDeleteDir(path) == NO_ERROR) {
+            held_.erase(held);
+            return true;
+        }
+        if (moved == NO_ERROR) {
+            DosMove(stored, held->second);
+        }
+        manifest_.DropLast();
+    }
+    return Store(path, line, &MoveEmptyFolder) == NO_ERROR;
 }
 
 bool BackupRun::KeepApplication(const std::string& application) {

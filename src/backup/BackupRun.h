@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 #include "backup/Manifest.h"
 #include "platform/dos/Types.h"
@@ -14,6 +15,8 @@ inline constexpr std::string_view kBackupFolder = "BACKUP";
 inline constexpr std::string_view kKeptConfigSys = "CONFIG.SYS";       // as it was
 inline constexpr std::string_view kReplacingConfigSys = "CONFIG.SAV";  // what the delete put there
 inline constexpr std::string_view kKeptProfile = "PROFILE.INI";
+// The folders whose traits are held from before their first entry left, until they are kept.
+inline constexpr std::string_view kHeldFolders = "HELD";
 
 // Where the file recorded as `store` lies: in a subfolder of at most a hundred ("00042" in
 // "000"), because every new name in a folder costs a read of the whole folder (names are matched
@@ -48,6 +51,8 @@ class BackupRun {
   private:
     bool MakeFolder();
     std::string NextStore();
+    // Holds the folder's traits in a folder of the run while it still holds all it held.
+    void HoldFolderTraits(const std::string& folder);
     // Records the file as `line` and moves it to its store by `move`; the error that left it in
     // place, with the line taken back.
     APIRET Store(const std::string& path, const BackupEntry& line,
@@ -59,4 +64,5 @@ class BackupRun {
     std::string folder_;
     ManifestAppender manifest_;
     unsigned stored_ = 0;
+    std::unordered_map<std::string, std::string> held_;  // folder, the holder of its traits
 };

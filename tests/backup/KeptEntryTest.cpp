@@ -1,6 +1,6 @@
 // What a backup run keeps is given back as it was: links as links with their targets (also a
 // dangling one, one to a folder and one out of the drive), each file's mode, last write and bytes,
-// each folder's mode once what it holds is back (and the last write of one that held nothing).
+// each folder's mode and last write once what it holds is back.
 // While kept, nothing is more readable than it was, and the run's folders are the owner's alone;
 // the run's folder at the top of another drive is never listed by a scan.
 #include <gmock/gmock.h>
@@ -41,13 +41,9 @@ std::map<std::string, std::string> Described(const std::string& hostFolder) {
     std::map<std::string, std::string> described;
     for (const auto& entry : fs::recursive_directory_iterator(hostFolder)) {
         const struct stat info = StatOf(entry.path().string());
-        std::string text = std::to_string(info.st_mode);
-        // A folder's last write changes as its entries leave: it comes back for one that held
-        // nothing.
-        if (!S_ISDIR(info.st_mode) || fs::is_empty(entry.path())) {
-            text += " " + std::to_string(info.st_mtim.tv_sec) + "." +
-                    std::to_string(info.st_mtim.tv_nsec);
-        }
+        std::string text = std::to_string(info.st_mode) + " " +
+                           std::to_string(info.st_mtim.tv_sec) + "." +
+                           std::to_string(info.st_mtim.tv_nsec);
         if (S_ISLNK(info.st_mode)) {
             text += " -> " + fs::read_symlink(entry.path()).string();
         } else if (S_ISREG(info.st_mode)) {
@@ -90,6 +86,9 @@ class KeptEntryTest : public ::testing::TestWithParam<Keeping> {
         machine.WriteHostFile("C:\\TOOLS\\Own.cfg", "own");
         chmod(machine.HostPath("C:\\TOOLS\\Own.cfg").c_str(), 0600);
         chmod(machine.HostPath("D:\\APP").c_str(), 0555);
+        for (const char* folder : {"D:\\APP", "C:\\TOOLS"}) {
+            SetLastWrite(machine.HostPath(folder), 1009843200);  // 2002-01-01
+        }
     }
 
     // As the delete removes them once they are empty: the last found first.
