@@ -81,7 +81,10 @@ std::optional<std::string> RefusedName(const BackupEntry& entry) {
 // Restores one entry; the reason when it stays in the run.
 class RunRestore {
   public:
-    RunRestore(HAB hab, std::string folder) : hab_(hab), folder_(std::move(folder)) {}
+    // Files and folders go back under the spellings they were kept from (the delete records the
+    // host's), also beside a name that differs only in letter case; the run's own folder is
+    // spelled as the host has it first, since the settings may spell it otherwise.
+    RunRestore(HAB hab, std::string_view folder) : hab_(hab), folder_(SpelledPath(folder)) {}
 
     std::optional<std::string> Restore(const BackupEntry& entry) {
         switch (entry.kind) {
@@ -91,10 +94,14 @@ class RunRestore {
                 return RestoreConfigSys(BootConfigSysPath());
             case BackupKind::Application:
                 return RestoreApplication(entry.name);
-            case BackupKind::Folder:
+            case BackupKind::Folder: {
+                const ExactSpelling exact;
                 return RestoreFolder(entry);
-            case BackupKind::File:
+            }
+            case BackupKind::File: {
+                const ExactSpelling exact;
                 return RestoreFile(entry);
+            }
         }
         return "unknown entry";
     }
@@ -102,6 +109,7 @@ class RunRestore {
     // A folder gets its traits once everything is back: a read-only one takes no new entries, and
     // each new entry would change its last write.
     void FinishFolders() {
+        const ExactSpelling exact;
         for (const auto& [stored, folder] : keptFolders_) {
             DosCopyEntryTraits(stored, folder);
             DosDeleteDir(stored);

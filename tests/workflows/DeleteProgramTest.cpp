@@ -9,6 +9,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "CliRun.h"
 #include "WindowCycle.h"
 #include "platform/pm/Controls.h"
 #include "platform/pm/Messages.h"
@@ -203,6 +204,15 @@ TEST_P(CaseTwinDeleteTest, AreRefusedInVersion10AndDeletedOneByOneInVersion11) {
     }
     EXPECT_THAT(messages, IsEmpty());
     EXPECT_FALSE(Exists("C:\\NEWAPP"));
+    if (GetParam().backup) {
+        // Each twin comes back under its own spelling, not into the other.
+        const CliRun restore = RunQuorinCli(cycle.machine(), "restore");
+        EXPECT_EQ(restore.status, 0) << restore.out << restore.err;
+        for (const auto& [path, content] : twins) {
+            EXPECT_EQ(cycle.machine().ReadHostFile(path), content) << path;
+        }
+        EXPECT_EQ(cycle.machine().ReadHostFile("C:\\NEWAPP\\other.txt"), "five");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, CaseTwinDeleteTest,

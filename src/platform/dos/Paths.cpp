@@ -126,6 +126,8 @@ UniqueFd OpenExactlyWithoutLinks(const std::string& hostPath, int flags) {
 }
 
 constexpr int kProbeOnly = O_PATH;
+
+thread_local bool exactSpelling = false;
 constexpr int kFolderForReading = O_RDONLY | O_DIRECTORY;
 
 // Resolves the path and, when the exact spelling exists without links, keeps what the probe
@@ -187,6 +189,16 @@ APIRET Resolve(const BootedMachine& machine, std::string_view os2Path, HostLocat
         return NO_ERROR;
     }
 
+    if (exactSpelling) {
+        // Only the folder on the way must be there as spelled; the name itself is new.
+        if (components.size() > 1 &&
+            !OpenExactlyWithoutLinks(std::string(HostParent(exact)), kProbeOnly | O_DIRECTORY)) {
+            return ERROR_PATH_NOT_FOUND;
+        }
+        location.hostPath = std::move(exact);
+        location.exact = true;
+        return NO_ERROR;
+    }
     std::string host(base);
     location.exact = true;
     for (std::size_t i = 0; i < components.size(); ++i) {
@@ -206,6 +218,14 @@ APIRET Resolve(const BootedMachine& machine, std::string_view os2Path, HostLocat
 }
 
 }  // namespace
+
+ExactSpelling::ExactSpelling() : previous_(exactSpelling) {
+    exactSpelling = true;
+}
+
+ExactSpelling::~ExactSpelling() {
+    exactSpelling = previous_;
+}
 
 void dos::HostAppend(std::string& path, std::string_view name) {
     if (path.empty() || path.back() != '/')

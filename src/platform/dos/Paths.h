@@ -39,6 +39,22 @@ APIRET DosQueryCurrentDisk(ULONG* driveNumber, ULONG* logicalMap);
 // directory does not lie on that drive, ERROR_INVALID_DRIVE for a drive not in the table.
 APIRET DosQueryCurrentDir(ULONG driveNumber, std::string& directory);
 
+// For its lifetime, on the calling thread, a path names a host entry only by the exact spelling
+// of each name, as on a case-sensitive file system: a name that is not there as given is new, even
+// beside one that differs only in letter case. What puts entries back under the spellings they
+// were taken from (a restore, with "A" and "a" both to come back) needs this; everything else
+// keeps the OS/2 lookup that ignores case.
+class ExactSpelling {
+  public:
+    ExactSpelling();
+    ~ExactSpelling();
+    ExactSpelling(const ExactSpelling&) = delete;
+    ExactSpelling& operator=(const ExactSpelling&) = delete;
+
+  private:
+    bool previous_;
+};
+
 // Whether a path could name more than one host entry. Lookups ignore letter case, and a Linux
 // folder may hold names that differ only in case ("README", "readme"); a path through such a name
 // could mean either, and an operation that must not guess (a delete) asks here first. The folders
