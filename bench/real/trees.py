@@ -98,8 +98,10 @@ def listed_by_find(find_output):
 def os2_spelling(host_path):
     # The case-blind comparison of the scan, for ASCII letters only: a host name whose lowered
     # spelling the find did not print was missed (or printed in another encoding). The first
-    # component is the drive's folder, which the find prints as "c:".
-    return os.fsencode(host_path.split("/", 1)[1]).replace(b"/", b"\\").lower()
+    # component is the drive's folder, which the find prints as "c:". A backslash inside a name is
+    # printed escaped, as \x5C.
+    names = os.fsencode(host_path.split("/", 1)[1]).split(b"/")
+    return b"\\".join(name.replace(b"\\", b"\\x5C") for name in names).lower()
 
 
 def trait_of(path, entries, twins, left):
