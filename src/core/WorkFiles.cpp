@@ -1,7 +1,5 @@
 #include "core/WorkFiles.h"
 
-#include <cctype>
-
 #include "platform/dos/FileHandle.h"
 #include "platform/dos/Machine.h"
 
@@ -13,20 +11,8 @@ std::string WorkFilePath(std::string_view programDirectory, std::string_view nam
 }
 
 bool InDriveBackupFolder(std::string_view path) {
-    if (path.size() < 3 || path[1] != ':' || path[2] != '\\') {
-        return false;
-    }
-    path.remove_prefix(3);
-    if (path.size() < kDriveBackupFolder.size() ||
-        (path.size() > kDriveBackupFolder.size() && path[kDriveBackupFolder.size()] != '\\')) {
-        return false;
-    }
-    for (std::size_t i = 0; i < kDriveBackupFolder.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(path[i])) != kDriveBackupFolder[i]) {
-            return false;
-        }
-    }
-    return true;
+    return path.size() >= 3 && path[1] == ':' && path[2] == '\\' &&
+           IsPathOrBelow(path.substr(3), kDriveBackupFolder, true);
 }
 
 std::string BootConfigSysPath() {

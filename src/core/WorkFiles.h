@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/CaseMap.h"
+
 inline constexpr std::string_view kSnapshotFile = "DIRDATA.DAT";
 inline constexpr std::string_view kChangesFile = "DIFFDATA.DAT";
 inline constexpr std::string_view kConfigBackupFile = "CONFIG.SAV";
@@ -27,6 +29,18 @@ inline constexpr std::string_view kChangesFileLowerCase = "diffdata.dat";
 inline constexpr std::string_view kDriveBackupFolder = ".quorin-backup";
 // Whether `path` ("X:\...") is that folder of its drive or lies below it, in any letter case.
 bool InDriveBackupFolder(std::string_view path);
+
+// Whether `path` is `folder` itself or lies below it (the folder followed by '\'), never a sibling
+// whose name merely begins with it (c:\quorin2 beside c:\quorin); ignoring ASCII letter case when
+// `ignoreCase`. Inline: the scan asks it of every entry.
+inline bool IsPathOrBelow(std::string_view path, std::string_view folder, bool ignoreCase) {
+    if (path.size() < folder.size() ||
+        (path.size() > folder.size() && path[folder.size()] != '\\')) {
+        return false;
+    }
+    const std::string_view head = path.substr(0, folder.size());
+    return ignoreCase ? DosNamesEqual(head, folder) : head == folder;
+}
 
 // The program directory, a backslash and the name.
 std::string WorkFilePath(std::string_view programDirectory, std::string_view name);

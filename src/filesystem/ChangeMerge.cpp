@@ -18,30 +18,6 @@ std::vector<std::string> OtherNames(std::string_view directory) {
     return names;
 }
 
-char AsciiLowered(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return static_cast<char>(static_cast<unsigned char>(byte - 'A') < 26 ? byte | 0x20 : byte);
-}
-
-// `path` is `directory` or lies below it; a sibling whose name merely begins with it does not.
-// Byte for byte where the walk lowers names; ignoring ASCII case where it keeps the host's
-// spelling (a snapshot with stamps), which the lowered settings path does not follow.
-bool IsOrLiesBelow(std::string_view path, std::string_view directory, EntryStamps stamps) {
-    if (path.size() < directory.size() ||
-        (path.size() > directory.size() && path[directory.size()] != '\\')) {
-        return false;
-    }
-    if (stamps == EntryStamps::Skip) {
-        return path.starts_with(directory);
-    }
-    for (std::size_t i = 0; i < directory.size(); ++i) {
-        if (AsciiLowered(path[i]) != AsciiLowered(directory[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 ChangeMerge::ChangeMerge(const ScanJob& job, SnapshotRecordReader& snapshot, RecordWriter& changes,
@@ -73,11 +49,14 @@ bool ChangeMerge::ReadSnapshotRecord() {
 // The program directory itself and what lies below it, under any of its names; not a sibling
 // whose name merely begins with it (c:\quorin2), where a program may have been installed.
 bool ChangeMerge::InProgramDirectory(std::string_view path) const {
-    if (IsOrLiesBelow(path, job_.directory, stamps_) || InDriveBackupFolder(path)) {
+    // Byte for byte where the walk lowers names; ignoring ASCII case where it keeps the host's
+    // spelling (a snapshot with stamps), which the lowered settings path does not follow.
+    const bool ignoreCase = stamps_ == EntryStamps::Read;
+    if (IsPathOrBelow(path, job_.directory, ignoreCase) || InDriveBackupFolder(path)) {
         return true;
     }
     for (const std::string& name : otherNames_) {
-        if (IsOrLiesBelow(path, name, stamps_)) {
+        if (IsPathOrBelow(path, name, ignoreCase)) {
             return true;
         }
     }

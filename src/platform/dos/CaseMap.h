@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/dos/detail/Ascii.h"
 
@@ -11,4 +12,9 @@ inline void DosMapCase(std::string& text) {
     for (char& c : text) {
         c = dos::AsciiUpper(c);
     }
+}
+
+// Whether two names are the same for this machine's lookups: equal but for ASCII letter case.
+inline bool DosNamesEqual(std::string_view a, std::string_view b) {
+    return dos::EqualsIgnoringCase(a, b);
 }
