@@ -123,14 +123,6 @@ APIRET CopyRegularFile(const struct stat& info, const std::string& from, const s
     return error;
 }
 
-// Flushes the folder's list of names, so that the new entry outlives a crash.
-void FlushFolder(const std::string& hostPath) {
-    const UniqueFd folder(
-        ::open(std::string(HostParent(hostPath)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder)
-        ::fsync(folder.get());
-}
-
 }  // namespace
 
 APIRET DosCopyEntry(std::string_view source, std::string_view target) {
@@ -151,7 +143,7 @@ APIRET DosCopyEntry(std::string_view source, std::string_view target) {
         error = CopyRegularFile(info, from.hostPath, to.hostPath);
     }
     if (error == NO_ERROR)
-        FlushFolder(to.hostPath);
+        FlushFolderOf(to.hostPath);
     return error;
 }
 

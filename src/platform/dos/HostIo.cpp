@@ -88,6 +88,18 @@ APIRET dos::InspectReplacementTarget(const std::string& hostPath, bool& exists) 
     return NO_ERROR;
 }
 
+void dos::FlushFolderOf(std::string_view hostPath) {
+    const UniqueFd folder(
+        ::open(std::string(HostParent(hostPath)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder)
+        ::fsync(folder.get());
+}
+
+int dos::LinkUnnamedFile(int fd, const std::string& hostPath) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, hostPath.c_str(), AT_SYMLINK_FOLLOW);
+}
+
 namespace {
 
 constexpr std::string_view kTemporaryPrefix = ".quorin-";
@@ -142,9 +154,7 @@ APIRET dos::ReplacementFile::NameTemporary(const std::string& folder, int namele
         std::string candidate = HostJoin(folder, TemporaryName(::getpid(), counter++));
         int result;
         if (nameless >= 0) {
-            const std::string self = "/proc/self/fd/" + std::to_string(nameless);
-            result =
-                ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW);
+            result = LinkUnnamedFile(nameless, candidate);
         } else {
             UniqueFd file(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
             result = file ? 0 : -1;
@@ -191,10 +201,7 @@ APIRET dos::ReplacementFile::Commit() {
     if (::rename(temporary_.c_str(), target_.c_str()) != 0)
         return ErrorFromErrno(errno, target_);
     temporary_.clear();
-    // The rename itself becomes durable with the folder; a failure here loses no data.
-    UniqueFd folder(
-        ::open(std::string(HostParent(target_)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder)
-        fsync(folder.get());
+    // The rename itself becomes durable with the folder.
+    FlushFolderOf(target_);
     return NO_ERROR;
 }

@@ -27,16 +27,11 @@ CreatedFile CreateHostFile(const std::string& path, std::span<const std::byte> b
         fsync(file.get()) != 0 || fstat(file.get(), &status) != 0) {
         return {};
     }
-    // The unnamed file is reached through its descriptor's entry in /proc.
-    const std::string unnamed = "/proc/self/fd/" + std::to_string(file.get());
-    if (linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    if (dos::LinkUnnamedFile(file.get(), path) != 0) {
         return {errno == EEXIST ? Creation::NameTaken : Creation::Failed, {}};
     }
-    // The new name becomes durable with the folder; a failure here loses no data.
-    const dos::UniqueFd folderFd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folderFd) {
-        fsync(folderFd.get());
-    }
+    // The new name becomes durable with the folder.
+    dos::FlushFolderOf(path);
     return {Creation::Created, IdentityOf(status)};
 }
 

@@ -26,6 +26,15 @@ std::optional<std::string> RealHostPath(const std::string& hostPath);
 APIRET ReadFully(int fd, void* buffer, std::size_t length, std::size_t& done);
 APIRET WriteFully(int fd, const void* buffer, std::size_t length, std::size_t& done);
 
+// Flushes the folder that holds `hostPath`, so that a name just made or changed in it outlives a
+// crash. A failure loses no data and is not reported.
+void FlushFolderOf(std::string_view hostPath);
+
+// Gives the unnamed file open as `fd` (O_TMPFILE) the name `hostPath`, which must be free: 0, or
+// -1 with errno (EEXIST when the name is taken). The file is reached through its descriptor's
+// entry in /proc, which needs no privilege.
+int LinkUnnamedFile(int fd, const std::string& hostPath);
+
 // Whether a file may be replaced by one written beside it: `exists` tells whether anything has the
 // target's name. A folder and a read-only file (not a symbolic link, which is replaced itself)
 // give ERROR_ACCESS_DENIED.
