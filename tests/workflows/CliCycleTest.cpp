@@ -9,8 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ChangeRecordBytes.h"
-#include "CliRun.h"
-#include "CycleMachine.h"
+#include "CliMachineTest.h"
 
 namespace {
 
@@ -35,23 +34,7 @@ std::map<std::string, std::set<std::string>> Sections(const std::string& out) {
     return sections;
 }
 
-class CliCycleTest : public ::testing::Test {
-  protected:
-    CliCycleTest() {
-        WriteCycleSettings(machine);
-        FurnishMachine(machine);
-    }
-
-    CliRun Run(const std::string& arguments) const { return RunQuorinCli(machine, arguments); }
-
-    HostTree Drive() const {
-        HostTree tree = TreeOf(machine.DriveFolder('C'));
-        tree.erase("OS2/OS2.INI");
-        return tree;
-    }
-
-    FixtureMachine machine;
-};
+using CliCycleTest = CliMachineTest;
 
 TEST_F(CliCycleTest, SaveFindAndAConfirmedDeleteGiveBackTheMachine) {
     EXPECT_THAT(Run("status").out, HasSubstr("next: save"));

@@ -8,8 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "CliRun.h"
-#include "CycleMachine.h"
+#include "CliMachineTest.h"
 
 namespace {
 
@@ -17,23 +16,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-class CliOddNamesTest : public ::testing::Test {
-  protected:
-    CliOddNamesTest() {
-        WriteCycleSettings(machine);
-        FurnishMachine(machine);
-    }
-
-    CliRun Run(const std::string& arguments) const { return RunQuorinCli(machine, arguments); }
-
-    HostTree Drive() const {
-        HostTree tree = TreeOf(machine.DriveFolder('C'));
-        tree.erase("OS2/OS2.INI");
-        return tree;
-    }
-
-    FixtureMachine machine;
-};
+using CliOddNamesTest = CliMachineTest;
 
 }  // namespace
 

@@ -11,8 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "ChangeRecordBytes.h"
-#include "CliRun.h"
-#include "CycleMachine.h"
+#include "CliMachineTest.h"
 #include "WindowCycle.h"
 #include "platform/dos/FolderLock.h"
 #include "ui/Main.h"
@@ -27,16 +26,8 @@ using ::testing::Not;
 
 constexpr std::string_view kActionRunning = "gerade eine andere Aktion";
 
-class CliSafetyTest : public ::testing::Test {
+class CliSafetyTest : public CliMachineTest {
   protected:
-    CliSafetyTest() {
-        WriteCycleSettings(machine);
-        FurnishMachine(machine);
-    }
-
-    CliRun Run(const std::string& arguments, const CliPlace& place = {}) const {
-        return RunQuorinCli(machine, arguments, place);
-    }
     void SaveInstallFind(const CliPlace& place = {}) {
         ASSERT_EQ(Run("save", place).status, 0);
         Install(machine);
@@ -55,8 +46,6 @@ class CliSafetyTest : public ::testing::Test {
         settings["Erweitert"] = {{"Backup", U32Le(1)}};
         WriteProfile(machine, "C:\\QUORIN\\QUORIN.INI", settings);
     }
-
-    FixtureMachine machine;
 };
 
 // A damaged or stale changes file, or drive D: holding drive C:'s folder (so that the program
