@@ -85,11 +85,14 @@ Options& LoadOptions(HWND owner, Options& options, std::string_view programDirec
         ReportOptionsError(owner, options, OptionsErrorKind::Load);
         return options;
     }
-    // Missing in every settings file written before the option existed: then it is off.
+    // Off is stored as no key: a settings file that holds options but no Backup keeps it off. One
+    // that holds no options yet comes from a program directory that never ran: it starts on.
     ULONG backupSize = sizeof options.Backup;
     if (!PrfQueryProfileData(hini, kExtendedApp, kBackupKey, &options.Backup, &backupSize) ||
         backupSize != sizeof options.Backup) {
-        options.Backup = 0;
+        ULONG optionsSize = 0;
+        PrfQueryProfileSize(hini, kOptionsApp, nullptr, &optionsSize);
+        options.Backup = optionsSize == 0 ? 1 : 0;
     }
     // One size variable for all reads: each read passes on the length the one before copied.
     ULONG size = sizeof(ULONG);

@@ -25,8 +25,9 @@ enum class OptionsErrorKind { Save, Load };
 std::optional<std::string> ReadProgramDirectory(HWND owner);
 
 // Fills the record from the program directory's QUORIN.INI; after any error the box has been
-// shown and the five fields of "Optionen" are at their defaults. Backup comes from "Erweitert"
-// and is 0 when that is missing.
+// shown and the five fields of "Optionen" are at their defaults. Backup comes from "Erweitert";
+// when that is missing it is 0, or 1 in a settings file that holds no "Optionen" yet (a new
+// program directory).
 Options& LoadOptions(HWND owner, Options& options, std::string_view programDirectory);
 
 // Writes the five fields of "Optionen", then Backup to "Erweitert" (removed when 0); 0 after an

@@ -296,5 +296,6 @@ std::vector<DemoValue> DemoSettings() {
         NumberValue("Optionen", "Drivemap", (1u << 2) | (1u << 3)),  // C: and D:
         NumberValue("Optionen", "Delete", 0),
         NumberValue("Optionen", "Alldrives", 0),
+        NumberValue("Erweitert", "Backup", 1),  // a delete can be taken back
     };
 }

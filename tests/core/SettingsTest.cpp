@@ -129,10 +129,10 @@ TEST(LoadOptionsTest, ReadsAllFiveOrResetsAllFive) {
          WithBackup(WithOptions(kInstalled, kStoredOptions), kBackupOn), false, 1},
         {"Backup stored with two bytes is off",
          WithBackup(WithOptions(kInstalled, kStoredOptions), {{"Backup", U16Le(1)}}), false, 0},
-        {"a first run without options", kInstalled, true, 0},
+        {"a first run without options: Backup on", kInstalled, true, 1},
         {"only Alldrives missing", WithOptions(kInstalled, withoutAlldrives), true, 0},
         {"Backup survives a reset of the five", WithBackup(kInstalled, kBackupOn), true, 1},
-        {"no settings file in the program directory", {}, true, 0},
+        {"no settings file in the program directory: Backup on", {}, true, 1},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);

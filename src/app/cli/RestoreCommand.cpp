@@ -2,11 +2,12 @@
 // goes to its old place unless something is there now; such an entry is reported, stays in the
 // run, and makes the exit status 1, as does a line of a damaged manifest that names no place a
 // delete keeps from, and a piece of the run that no line names. --list shows the runs and what
-// each holds.
-#include <algorithm>
+// each holds; --drop RUN discards a run.
 #include <cstdio>
 
 #include "backup/BackupRestore.h"
+#include "backup/RestoreLines.h"
+#include "backup/RunSummary.h"
 #include "cli/Commands.h"
 #include "cli/ProgressDisplay.h"
 #include "core/EscapedText.h"
@@ -14,41 +15,47 @@
 
 namespace {
 
-const char* KindWord(BackupKind kind) {
-    switch (kind) {
-        case BackupKind::File:
-            return "file";
-        case BackupKind::Folder:
-            return "folder";
-        case BackupKind::ConfigSys:
-            return "config";
-        case BackupKind::Application:
-            return "application";
-    }
-    return "";
-}
-
 int ListRuns(CliSession& session) {
-    for (const std::string& run : ListBackupRuns(session.programDirectory())) {
-        const auto entries = ReadBackupRun(session.programDirectory(), run);
-        if (!entries) {
-            std::printf("%s  (manifest unreadable)\n", EscapeControls(run).c_str());
+    for (const BackupRunSummary& run : SummarizeBackupRuns(session.programDirectory())) {
+        if (!run.manifestRead) {
+            std::printf("%s  (manifest unreadable), %s bytes\n", EscapeControls(run.run).c_str(),
+                        std::to_string(run.bytes).c_str());
             continue;
         }
-        std::size_t counts[4] = {};
-        for (const BackupEntry& entry : *entries) {
-            ++counts[static_cast<int>(entry.kind)];
-        }
-        std::printf("%s  files %zu, folders %zu, applications %zu, CONFIG.SYS %s\n",
-                    EscapeControls(run).c_str(), counts[0], counts[1], counts[3],
-                    counts[2] != 0 ? "yes" : "no");
+        std::printf("%s  files %zu, folders %zu, applications %zu, CONFIG.SYS %s, %s bytes\n",
+                    EscapeControls(run.run).c_str(), run.files, run.folders, run.applications,
+                    run.configSys ? "yes" : "no", std::to_string(run.bytes).c_str());
     }
     return 0;
 }
 
+int DropRun(CliSession& session, const std::string& run) {
+    const auto lock = LockForAction(session.window(), session.programDirectory());
+    if (!lock) {
+        return 1;
+    }
+    if (!IsBackupRun(session.programDirectory(), run)) {
+        session.progress().Line("quorin-cli: restore: there is no backup run " +
+                                EscapeControls(run) + " (see restore --list)");
+        return 1;
+    }
+    if (!DiscardBackupRun(session.programDirectory(), run)) {
+        session.progress().Line("quorin-cli: restore: backup run " + EscapeControls(run) +
+                                " could not be removed whole; what is left of it stays");
+        return 1;
+    }
+    session.progress().Line("backup run " + EscapeControls(run) + " discarded");
+    return 0;
+}
+
 int RunRestoreCommand(CliSession& session, const std::vector<std::string>& arguments) {
-    if (arguments.size() > 1) {
-        std::fprintf(stderr, "quorin-cli: restore: one run at most (see quorin-cli --help)\n");
+    if (arguments.size() == 2 && arguments[0] == "--drop") {
+        return DropRun(session, arguments[1]);
+    }
+    if (arguments.size() > 1 || (!arguments.empty() && arguments[0] == "--drop")) {
+        std::fprintf(
+            stderr,
+            "quorin-cli: restore: one run at most, or --drop RUN (see quorin-cli --help)\n");
         return 2;
     }
     if (!arguments.empty() && arguments[0] == "--list") {
@@ -67,7 +74,7 @@ int RunRestoreCommand(CliSession& session, const std::vector<std::string>& argum
     }
     const std::string run = arguments.empty() ? runs.back() : arguments[0];
     // Only a run of the BACKUP folder, named as --list shows it: never a path elsewhere.
-    if (std::find(runs.begin(), runs.end(), run) == runs.end()) {
+    if (!IsBackupRun(session.programDirectory(), run)) {
         session.progress().Line("quorin-cli: restore: there is no backup run " +
                                 EscapeControls(run) + " (see restore --list)");
         return 1;
@@ -79,23 +86,10 @@ int RunRestoreCommand(CliSession& session, const std::vector<std::string>& argum
         return 1;
     }
     for (const RestoreOutcome& outcome : report.outcomes) {
-        const std::string name = EscapeControls(outcome.entry.name);
-        if (outcome.restored) {
-            std::printf("restored %s: %s\n", KindWord(outcome.entry.kind), name.c_str());
-        } else {
-            std::printf("refused %s: %s: %s\n", KindWord(outcome.entry.kind), name.c_str(),
-                        outcome.reason.c_str());
-        }
+        std::printf("%s\n", OutcomeLine(outcome).c_str());
     }
     for (const RunPiece& piece : report.unnamed) {
-        if (piece.application.empty()) {
-            std::printf("unnamed piece: %s: no manifest line names it\n",
-                        EscapeControls(piece.path).c_str());
-        } else {
-            std::printf("unnamed application: %s in %s: no manifest line names it\n",
-                        EscapeControls(piece.application).c_str(),
-                        EscapeControls(piece.path).c_str());
-        }
+        std::printf("%s\n", UnnamedPieceLine(piece).c_str());
     }
     if (!report.AllRestored()) {
         session.progress().Line(
@@ -110,8 +104,9 @@ int RunRestoreCommand(CliSession& session, const std::vector<std::string>& argum
 }
 
 const CliCommandRegistration kRestoreCommand{
-    {"restore", "[RUN | --list]",
-     "put back what a delete with Backup on kept (default: the latest run); --list shows them",
+    {"restore", "[RUN | --list | --drop RUN]",
+     "put back what a delete with Backup on kept (default: the latest run); --list shows them, "
+     "--drop RUN discards one",
      RunRestoreCommand}};
 
 }  // namespace
