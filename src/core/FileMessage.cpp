@@ -24,13 +24,25 @@ FamilyTraits TraitsOf(FileMessageFamily family) {
 
 }  // namespace
 
-void ShowFileMessage(FileMessageFamily family, HWND owner, ULONG textId, std::string_view name) {
+std::string FileMessageText(FileMessageFamily family, HWND owner, ULONG textId,
+                            std::string_view name) {
     const FamilyTraits traits = TraitsOf(family);
     std::string text = LoadCatalogueText(WinQueryAnchorBlock(owner), textId, traits.textBufferSize);
     if (text.empty() && traits.textWhenMissing != nullptr) {
-        text = traits.textWhenMissing;
-    } else {
-        text += name;
+        return traits.textWhenMissing;
     }
-    WinMessageBox(HWND_DESKTOP, owner, text, traits.caption, 0, traits.style);
+    return text += name;
+}
+
+std::string_view FileMessageCaption(FileMessageFamily family) {
+    return TraitsOf(family).caption;
+}
+
+ULONG FileMessageStyle(FileMessageFamily family) {
+    return TraitsOf(family).style;
+}
+
+void ShowFileMessage(FileMessageFamily family, HWND owner, ULONG textId, std::string_view name) {
+    WinMessageBox(HWND_DESKTOP, owner, FileMessageText(family, owner, textId, name),
+                  FileMessageCaption(family), 0, FileMessageStyle(family));
 }

@@ -3,6 +3,7 @@
 // be loaded.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/pm/Types.h"
@@ -13,3 +14,9 @@ enum class FileMessageFamily {
 };
 
 void ShowFileMessage(FileMessageFamily family, HWND owner, ULONG textId, std::string_view name);
+
+// The text of that box, and its caption and style.
+std::string FileMessageText(FileMessageFamily family, HWND owner, ULONG textId,
+                            std::string_view name);
+std::string_view FileMessageCaption(FileMessageFamily family);
+ULONG FileMessageStyle(FileMessageFamily family);

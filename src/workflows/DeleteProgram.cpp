@@ -20,6 +20,8 @@
 #include "workflows/AttributeReset.h"
 #include "workflows/DeleteGuard.h"
 #include "workflows/ForceDelete.h"
+#include "workflows/NotDeleted.h"
+#include "workflows/PlainMachine.h"
 
 namespace {
 
@@ -29,10 +31,9 @@ constexpr std::string_view kAmbiguousPath =
 
 constexpr std::string_view kNotCompleted =
     "Programm löschen wurde nicht abgeschlossen:\n"
-    "nicht alles Bestätigte konnte gelöscht werden\n"
-    "(siehe die Meldungen davor). Die Arbeitsdateien\n"
-    "bleiben erhalten: beheben Sie die Ursache und\n"
-    "wählen Sie \"Programm löschen\" erneut.";
+    "nicht alles Bestätigte konnte gelöscht werden.\n"
+    "Die Arbeitsdateien bleiben erhalten: beheben Sie\n"
+    "die Ursache und wählen Sie \"Programm löschen\" erneut.\n\n";
 
 // Only a path of the form "X:\..." is acted on: anything else (a damaged list line) would be
 // taken relative to the current directory.
@@ -59,10 +60,11 @@ void MakeReadOnly(const std::string& folder) {
 class FileWalk {
   public:
     // With a backup run, what would be deleted is moved into it instead.
-    FileWalk(HWND commandWindow, HWND mainWindow, BackupRun* backup, const DeleteGuard& guard)
+    FileWalk(HWND commandWindow, BackupRun* backup, const DeleteGuard& guard,
+             NotDeleted& notDeleted)
         : commandWindow_(commandWindow),
-          mainWindow_(mainWindow),
           backup_(backup),
+          notDeleted_(notDeleted),
           guard_(guard),
           variants_(guard.ExactNames()) {}
 
@@ -94,8 +96,7 @@ class FileWalk {
                 if (directory->wasReadOnly) {
                     MakeReadOnly(directory->path);
                 }
-                ShowFileMessage(FileMessageFamily::MainWindow, mainWindow_, IDS_CANNOT_DELETE,
-                                directory->path);
+                notDeleted_.Add(IDS_CANNOT_DELETE, directory->path);
             }
         }
         pending_.clear();
@@ -112,8 +113,7 @@ class FileWalk {
 
     void Refuse(SelectionList& list, LONG index, const std::string& path, std::string_view reason) {
         list.Deselect(index);
-        ShowFileMessage(FileMessageFamily::MainWindow, mainWindow_, IDS_CANNOT_DELETE,
-                        path + std::string(reason));
+        notDeleted_.Add(IDS_CANNOT_DELETE, path, reason);
     }
 
     void Act(SelectionList& list, LONG index, const std::string& path) {
@@ -127,7 +127,7 @@ class FileWalk {
         if (!IsDriveAbsolute(path) ||
             DosFindEntry(path, FILE_DIRECTORY | FILE_SYSTEM, &found) != NO_ERROR) {
             list.Deselect(index);
-            ShowFileMessage(FileMessageFamily::MainWindow, mainWindow_, IDS_CANNOT_FIND, path);
+            notDeleted_.Add(IDS_CANNOT_FIND, path);
             return;
         }
         if (const std::string_view reason = guard_.Refusal(path); !reason.empty()) {
@@ -145,12 +145,9 @@ class FileWalk {
             return;
         }
         const bool gone =
-            backup_ != nullptr ? backup_->KeepFile(path) : ForceDeleteFile(mainWindow_, path) != 0;
+            backup_ != nullptr ? backup_->KeepFile(path) : ForceDelete(path) == NO_ERROR;
         if (!gone) {
-            if (backup_ != nullptr) {
-                ShowFileMessage(FileMessageFamily::MainWindow, mainWindow_, IDS_CANNOT_DELETE,
-                                path);
-            }
+            notDeleted_.Add(IDS_CANNOT_DELETE, path);
             failed_ = true;
             list.Deselect(index);
             return;
@@ -159,8 +156,8 @@ class FileWalk {
     }
 
     HWND commandWindow_;
-    HWND mainWindow_;
     BackupRun* backup_;
+    NotDeleted& notDeleted_;
     const DeleteGuard& guard_;
     CaseVariantCheck variants_;
     std::vector<PendingFolder> pending_;
@@ -169,8 +166,8 @@ class FileWalk {
 
 // Removes the selected applications from the user profile, each confirmed on its own as every
 // file is; the system profile is never changed. False when one could not be removed.
-bool RemoveApplications(SelectionList& list, HWND commandWindow, HWND mainWindow,
-                        BackupRun* backup) {
+bool RemoveApplications(SelectionList& list, HWND commandWindow, BackupRun* backup,
+                        NotDeleted& notDeleted) {
     bool completed = true;
     for (LONG index = list.FirstSelected(); index != LIT_NONE; index = list.FirstSelected()) {
         const std::string application = list.ItemText(index);
@@ -184,8 +181,7 @@ bool RemoveApplications(SelectionList& list, HWND commandWindow, HWND mainWindow
                 ? backup->KeepApplication(application)
                 : PrfWriteProfileData(HINI_USERPROFILE, application.c_str(), nullptr, nullptr, 0);
         if (!removed) {
-            ShowFileMessage(FileMessageFamily::MainWindow, mainWindow, IDS_CANNOT_DELETE,
-                            application);
+            notDeleted.Add(IDS_CANNOT_DELETE, application);
             completed = false;
             list.Deselect(index);
             continue;
@@ -195,12 +191,18 @@ bool RemoveApplications(SelectionList& list, HWND commandWindow, HWND mainWindow
     return completed;
 }
 
-enum class ConfigRestore { Restored, NothingSaved, Failed };
+// NoConfigSys: a plain machine, with no CONFIG.SYS to put back and no profile copies.
+enum class ConfigRestore { Restored, NothingSaved, Failed, NoConfigSys };
 
 // CONFIG.SAV over the live CONFIG.SYS, replaced as a whole or not at all. With a backup run, a
 // CONFIG.SYS that cannot be kept is not replaced. Without a CONFIG.SAV there is nothing to lose
 // by going on, and nothing a second attempt could do better.
 ConfigRestore RestoreConfigSys(const std::string& programDirectory, BackupRun* backup) {
+    if (IsPlainMachine()) {
+        WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, PlainDeleteText(), "Programm löschen", 0,
+                      MB_OK | MB_INFORMATION);
+        return ConfigRestore::NoConfigSys;
+    }
     const std::string saved = WorkFilePath(programDirectory, kConfigBackupFile);
     FILESTATUS3 status;
     const bool nothingSaved =
@@ -221,6 +223,9 @@ ConfigRestore RestoreConfigSys(const std::string& programDirectory, BackupRun* b
 void RemoveWorkFiles(HWND mainWindow, const std::string& directory, ConfigRestore config) {
     ForceDeleteFile(mainWindow, WorkFilePath(directory, kChangesFile));
     ForceDeleteFile(mainWindow, WorkFilePath(directory, kSnapshotFile));
+    if (config == ConfigRestore::NoConfigSys) {
+        return;
+    }
     if (config == ConfigRestore::Restored) {
         ForceDeleteFile(mainWindow, WorkFilePath(directory, kConfigBackupFile));
     }
@@ -271,18 +276,21 @@ bool DeleteProgram(WorkflowSurface& surface, HWND commandWindow) {
     if (config == ConfigRestore::Failed) {
         return StopUnfinished(surface, commandWindow, {});
     }
-    FileWalk walk(commandWindow, mainWindow, keep, guard);
+    NotDeleted notDeleted(mainWindow);
+    FileWalk walk(commandWindow, keep, guard, notDeleted);
     if (SelectionList* files = surface.FileList()) {
         walk.Run(*files);
     }
     walk.RemoveDirectories();
     bool completed = walk.Completed();
     if (SelectionList* applications = surface.ApplicationList()) {
-        completed = RemoveApplications(*applications, commandWindow, mainWindow, keep) && completed;
+        completed = RemoveApplications(*applications, commandWindow, keep, notDeleted) && completed;
     }
     if (!completed) {
-        return StopUnfinished(surface, commandWindow, kNotCompleted);
+        return StopUnfinished(surface, commandWindow,
+                              std::string(kNotCompleted) + notDeleted.Lines());
     }
+    notDeleted.Show();
 
     RemoveWorkFiles(mainWindow, directory, config);
     PostStatusText(commandWindow, "Löschen beendet !");

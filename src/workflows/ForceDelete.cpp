@@ -5,7 +5,7 @@
 #include "platform/dos/FileOps.h"
 #include "workflows/AttributeReset.h"
 
-int ForceDeleteFile(HWND mainWindow, std::string_view path) {
+APIRET ForceDelete(std::string_view path) {
     APIRET error = DosDelete(path);
     if (error == ERROR_ACCESS_DENIED) {
         // A name beside others of the same file goes alone: clearing the attribute would take it
@@ -16,7 +16,11 @@ int ForceDeleteFile(HWND mainWindow, std::string_view path) {
         ResetFileAttributes(path, path.size());
         error = DosDelete(path);
     }
-    if (error == NO_ERROR) {
+    return error;
+}
+
+int ForceDeleteFile(HWND mainWindow, std::string_view path) {
+    if (ForceDelete(path) == NO_ERROR) {
         return 1;
     }
     ShowFileMessage(FileMessageFamily::MainWindow, mainWindow, IDS_CANNOT_DELETE, path);

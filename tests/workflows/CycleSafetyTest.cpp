@@ -152,6 +152,31 @@ TEST_F(CliSafetyTest, ANewReadOnlyFolderIsDeletedWithWhatItHolds) {
     EXPECT_FALSE(Exists("C:\\LOCKED"));
 }
 
+// Entries that cannot go are named together once at the end, not one box each: 60 new files that
+// vanished before the delete make one block, and the exit status says the delete had errors.
+TEST_F(CliSafetyTest, WhatCouldNotBeDeletedIsNamedInOneBlockAtTheEnd) {
+    ASSERT_EQ(Run("save").status, 0);
+    constexpr int kVanished = 60;
+    for (int i = 0; i < kVanished; ++i) {
+        machine.WriteHostFile("C:\\GONE\\file" + std::to_string(i) + ".txt", "new");
+    }
+    ASSERT_EQ(Run("find").status, 0);
+    for (int i = 0; i < kVanished; ++i) {
+        fs::remove(machine.HostPath("C:\\GONE\\file" + std::to_string(i) + ".txt"));
+    }
+    const CliRun deleted = Run("delete --yes");
+    EXPECT_EQ(deleted.status, 1) << deleted.err;
+    const std::string block = "QuorinNuvel: 60 Einträge wurden nicht gelöscht :\n";
+    EXPECT_THAT(deleted.err, HasSubstr(block));
+    EXPECT_EQ(deleted.err.find("QuorinNuvel:"), deleted.err.rfind("QuorinNuvel:")) << deleted.err;
+    for (int i = 0; i < kVanished; ++i) {
+        EXPECT_THAT(deleted.err, HasSubstr("Folgende Datei kann nicht gefunden werden : "
+                                           "c:\\gone\\file" +
+                                           std::to_string(i) + ".txt\n"));
+    }
+    EXPECT_FALSE(Exists("C:\\GONE"));
+}
+
 // Linux has no hidden attribute: what an installer puts under names beginning with '.' is listed
 // and taken back like anything else, also an old dot-folder's new content.
 TEST_F(CliSafetyTest, DotNamesAreListedAndDeletedLikeAnyOther) {

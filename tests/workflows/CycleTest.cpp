@@ -155,12 +155,12 @@ TEST_F(CycleTest, WhatTheUserKeptStaysAndEveryRefusalIsShownWithItsPath) {
             errors.push_back(box);
         }
     }
-    // The kept plugin holds its folder, and that one its parents.
-    EXPECT_THAT(Texts(errors),
-                ElementsAre("QuorinNuvel | " + CannotFind("c:\\newapp\\bin\\plugins\\p2.dll"),
-                            "QuorinNuvel | " + CannotDelete("c:\\newapp\\bin\\plugins"),
-                            "QuorinNuvel | " + CannotDelete("c:\\newapp\\bin"),
-                            "QuorinNuvel | " + CannotDelete("c:\\newapp")));
+    // The kept plugin holds its folder, and that one its parents: all said in one box at the end.
+    EXPECT_THAT(
+        Texts(errors),
+        ElementsAre(NotDeletedBox({CannotFind("c:\\newapp\\bin\\plugins\\p2.dll"),
+                                   CannotDelete("c:\\newapp\\bin\\plugins"),
+                                   CannotDelete("c:\\newapp\\bin"), CannotDelete("c:\\newapp")})));
     for (const MessageBoxRequest& box : errors) {
         EXPECT_EQ(box.style, 64u);
         EXPECT_EQ(box.owner, windows.mainClient);

@@ -24,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
@@ -139,9 +140,10 @@ TEST_F(DeleteProgramTest, AnApplicationThatCannotBeDeletedIsReportedByName) {
     PrfFailWritesAfterForTesting(0);
     const std::vector<std::string> messages = DeleteAndTakeMessages();
     PrfFailWritesAfterForTesting(-1);
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0], "QuorinNuvel | " + CannotDelete("Stubborn"));
-    EXPECT_THAT(messages[1], HasSubstr("Programm löschen wurde nicht abgeschlossen"));
+    // One box: the delete is not complete, and what stays.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_THAT(messages[0], HasSubstr("Programm löschen wurde nicht abgeschlossen"));
+    EXPECT_THAT(messages[0], EndsWith("\n\n" + CannotDelete("Stubborn")));
     EXPECT_THAT(ReadProfileApplications(cycle.machine(), kUserProfile), Contains("Stubborn"));
     EXPECT_EQ(WorkFilesPresent(cycle.machine()), workFiles);
     // The application is still there to be deleted: deselected, not taken out of the list.
@@ -188,15 +190,15 @@ TEST_P(CaseTwinDeleteTest, AreRefusedInVersion10AndDeletedOneByOneInVersion11) {
     EXPECT_FALSE(Exists("C:\\NEWAPP\\other.txt"));
     if (!GetParam().changedFiles) {
         const auto ambiguous = [](const std::string& path) {
-            return "QuorinNuvel | " + CannotDelete(path) +
+            return CannotDelete(path) +
                    "\n(mehrere Einträge, die sich nur in Groß- und Kleinschreibung unterscheiden)";
         };
-        EXPECT_THAT(
-            messages,
-            ElementsAre(ambiguous("c:\\newapp\\a"), ambiguous("c:\\newapp\\a\\2621a"),
-                        ambiguous("c:\\newapp\\a"), ambiguous("c:\\newapp\\a\\2621a"),
-                        ambiguous("c:\\newapp\\setup.log"), ambiguous("c:\\newapp\\setup.log"),
-                        "QuorinNuvel | " + CannotDelete("c:\\newapp")));
+        EXPECT_THAT(messages,
+                    ElementsAre(NotDeletedBox(
+                        {ambiguous("c:\\newapp\\a"), ambiguous("c:\\newapp\\a\\2621a"),
+                         ambiguous("c:\\newapp\\a"), ambiguous("c:\\newapp\\a\\2621a"),
+                         ambiguous("c:\\newapp\\setup.log"), ambiguous("c:\\newapp\\setup.log"),
+                         CannotDelete("c:\\newapp")})));
         for (const auto& [path, content] : twins) {
             EXPECT_EQ(cycle.machine().ReadHostFile(path), content) << path;
         }
@@ -240,9 +242,9 @@ TEST_F(DeleteProgramTest, APathLongerThan260BytesIsReadWholeAndDeletedExactly) {
     cycle.TakeBoxes();
 
     const std::string lowerFolder = cutItem.substr(6, 10 + 150);
-    EXPECT_THAT(DeleteAndTakeMessages(),
-                ElementsAre("QuorinNuvel | " + CannotDelete(lowerFolder),
-                            "QuorinNuvel | " + CannotDelete("c:\\newapp")));
+    EXPECT_THAT(
+        DeleteAndTakeMessages(),
+        ElementsAre(NotDeletedBox({CannotDelete(lowerFolder), CannotDelete("c:\\newapp")})));
     EXPECT_FALSE(Exists(file));
     EXPECT_EQ(cycle.machine().ReadHostFile(cut), "kept");
 }

@@ -120,6 +120,15 @@ std::string CannotFind(const std::string& path) {
     return "Folgende Datei kann nicht gefunden werden : " + path;
 }
 
+std::string NotDeletedBox(const std::vector<std::string>& messages) {
+    std::string box =
+        "QuorinNuvel | " + std::to_string(messages.size()) + " Einträge wurden nicht gelöscht :";
+    for (const std::string& message : messages) {
+        box += "\n" + message;
+    }
+    return box;
+}
+
 bool IsDeleteQuestion(const MessageBoxRequest& box) {
     return box.caption == kFileQuestion || box.caption == kApplicationQuestion;
 }

@@ -62,3 +62,6 @@ bool IsDeleteQuestion(const MessageBoxRequest& box);
 // The file messages the workflows show, as their text reads.
 std::string CannotDelete(const std::string& path);
 std::string CannotFind(const std::string& path);
+// The one box at the end of a delete that names what it could not take back: its caption and
+// text, as Texts() gives them, for two or more of the messages above.
+std::string NotDeletedBox(const std::vector<std::string>& messages);

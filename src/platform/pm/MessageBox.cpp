@@ -99,12 +99,27 @@ QMessageBox::Icon IconOf(ULONG style) {
 // characters would make it wider than the screen.
 constexpr int kBoxLineWidth = 100;
 
+// The most lines a box shows: a longer text (a list of hundreds of entries) would make it taller
+// than the screen, its buttons out of reach; the box then shows the head of it and says how much
+// is left out. The command-line presenter prints the whole text.
+constexpr qsizetype kBoxLines = 30;
+
+QString BoxText(const MessageBoxRequest& request) {
+    const QString text = pm::WrappedLines(pm::ShownText(request.text), kBoxLineWidth);
+    const QStringList lines = text.split(u'\n');
+    if (lines.size() <= kBoxLines) {
+        return text;
+    }
+    const qsizetype shown = kBoxLines - 2;
+    return lines.first(shown).join(u'\n') +
+           QStringLiteral("\n\n… und %1 weitere Zeilen").arg(lines.size() - shown);
+}
+
 // Shows the box on the GUI thread and waits for the user.
 ULONG ShowQtBox(const MessageBoxRequest& request) {
     const pm::WindowPtr owner = pm::OwnWindow(request.owner);
     QWidget* parent = owner ? owner->widget->window() : nullptr;
-    QMessageBox box(IconOf(request.style), pm::ShownText(request.caption),
-                    pm::WrappedLines(pm::ShownText(request.text), kBoxLineWidth),
+    QMessageBox box(IconOf(request.style), pm::ShownText(request.caption), BoxText(request),
                     QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     const std::vector<Button> buttons = ButtonsOf(request);
