@@ -26,8 +26,9 @@ void PrintUsage(std::FILE* out, const std::vector<CliCommand>& commands) {
         "usage: quorin-cli COMMAND [ARGUMENTS]\n"
         "       quorin-cli --help | --version\n"
         "\n"
-        "Runs one step of Quorin without its window, on the OS/2 machine that OS2_DRIVES and\n"
-        "OS2_BOOTDRIVE describe, with the settings file QUORIN.INI of the current directory.\n"
+        "Runs one step of Quorin without its window, with the settings file QUORIN.INI of the\n"
+        "current directory, on the OS/2 machine that OS2_DRIVES and OS2_BOOTDRIVE describe, or\n"
+        "else on the drive table stored there by init --map (QUORIN.DRV).\n"
         "\n"
         "commands:\n";
     for (const CliCommand& command : commands) {
@@ -55,9 +56,11 @@ bool AsksForHelp(const std::string& argument) {
 int RunCommand(const CliCommand& command, const std::vector<std::string>& arguments) {
     UseOffscreenDisplayUnlessSet();
     std::string error;
-    if (!BootProgramMachine(&error)) {
+    const int booted = command.boot != nullptr ? command.boot(arguments, error)
+                                               : (BootProgramMachine(&error) ? 0 : kFailed);
+    if (booted != 0) {
         std::fprintf(stderr, "quorin-cli: %s\n", error.c_str());
-        return kFailed;
+        return booted;
     }
     RegisterProgramStrings();
     WinSetMessageBoxPresenter(EscapingStderrPresenter());

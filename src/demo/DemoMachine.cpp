@@ -6,6 +6,7 @@
 
 #include "demo/DemoContent.h"
 #include "demo/HostFiles.h"
+#include "platform/dos/StoredDrives.h"
 
 namespace fs = std::filesystem;
 
@@ -118,6 +119,16 @@ std::string InstalledHelpFile() {
 bool BootProgramMachine(std::string* error) {
     if (std::getenv("OS2_DRIVES") != nullptr) {
         return BootMachineFromEnvironment(error);
+    }
+    std::string storedError;
+    if (auto stored = ReadStoredDrives(".", &storedError)) {
+        return BootMachineWithBootVariable(std::move(*stored), error);
+    }
+    if (!storedError.empty()) {
+        if (error != nullptr) {
+            *error = storedError;
+        }
+        return false;
     }
     const std::string root = DemoMachineRoot();
     if (!MakeDemoMachine(root, InstalledHelpFile(), error)) {

@@ -34,6 +34,7 @@ bool ResetDemoMachine(const std::string& root, const std::string& helpFile, std:
 std::string InstalledHelpFile();
 
 // Boots the machine a program runs on: the drive table of OS2_DRIVES when that is set (the
-// current directory stays); else the demo machine, made on first use, with its program
+// current directory stays); else the one stored in the current directory (QUORIN.DRV, written by
+// quorin-cli init --map); else the demo machine, made on first use, with its program
 // directory C:\QUORIN as the current directory. False, with the reason in `error`, on failure.
 bool BootProgramMachine(std::string* error);

@@ -4,6 +4,7 @@
 #include "platform/pm/MessageBox.h"
 #include "platform/pm/Messages.h"
 #include "ui/ActionControls.h"
+#include "ui/PlainMachinePages.h"
 #include "ui/ProfilePage.h"
 #include "ui/ProgramState.h"
 #include "ui/ResultPages.h"
@@ -88,6 +89,7 @@ class MainWindowActions final : public WorkflowSurface {
     void FillProfilePage(HAB anchorBlock, std::string_view fileName) override {
         ::FillProfilePage(anchorBlock, fileName);
     }
+    void ShowPlainMachine() override { ShowPlainMachinePages(); }
     SelectionList* FileList() override { return Selection(Program().windows.filePage, files_); }
     SelectionList* ApplicationList() override {
         return Selection(Program().windows.profilePage, applications_);

@@ -7,10 +7,12 @@
 #include "core/WorkFiles.h"
 #include "filesystem/ChangeScan.h"
 #include "filesystem/ScanJob.h"
+#include "platform/dos/FileOps.h"
 #include "platform/pm/MessageBox.h"
 #include "platform/pm/Messages.h"
 #include "profiles/ProfileCompare.h"
 #include "workflows/ActionLock.h"
+#include "workflows/PlainMachine.h"
 #include "workflows/WorkerThreads.h"
 
 namespace {
@@ -18,6 +20,17 @@ namespace {
 constexpr std::string_view kFindInformation =
     "Jetzt werden alle Veränderungen lokalisiert.\n"
     "Dazu werden die Konfigurationsdateien und das Dateisystem auf Veränderungen untersucht.\n";
+
+void StartChangeScan(const WorkflowSettings& settings, HWND commandWindow,
+                     std::shared_ptr<FolderLock> lock) {
+    const auto job = std::make_shared<const ScanJob>(FillScanJob(
+        commandWindow, settings.findAttributes, settings.options, settings.programDirectory));
+    StartWorker([job, lock = std::move(lock), commandWindow]() mutable {
+        ScanForChanges(*job);
+        lock.reset();
+        PostWorkerEnded(commandWindow);
+    });
+}
 
 }  // namespace
 
@@ -28,14 +41,26 @@ bool FindChanges(WorkflowSurface& surface, HWND commandWindow) {
     }
     surface.DisableActions();
     surface.EmptyFileList();
-    WinMessageBox(HWND_DESKTOP, commandWindow, kFindInformation, "Neues Programm aufnehmen", 0,
-                  MB_OK);
-    surface.ShowStatus("vergleiche OS2.INI");
+    const bool plain = IsPlainMachine();
+    WinMessageBox(HWND_DESKTOP, commandWindow, plain ? PlainFindText() : kFindInformation,
+                  "Neues Programm aufnehmen", 0, MB_OK);
+    if (!plain) {
+        surface.ShowStatus("vergleiche OS2.INI");
+    }
     surface.EnsureConfigPage();
     surface.EmptyConfigList();
 
     const WorkflowSettings settings = surface.Settings();
     const std::string& directory = settings.programDirectory;
+    if (plain) {
+        // Results of a find on the machine it was before would be read as this one's.
+        DosDelete(WorkFilePath(directory, kConfigChangesFile));
+        DosDelete(kProfileChangesFile);
+        surface.ShowPlainMachine();
+        surface.EnsureFilePage();
+        StartChangeScan(settings, commandWindow, std::move(lock));
+        return true;
+    }
     const std::string configChanges = WorkFilePath(directory, kConfigChangesFile);
     if (!CompareConfigSysStoring(BootConfigSysPath(), WorkFilePath(directory, kConfigBackupFile),
                                  directory, commandWindow)
@@ -51,12 +76,6 @@ bool FindChanges(WorkflowSurface& surface, HWND commandWindow) {
 
     // The scan starts only now: CONFIG.DIF and DIFF.INI are complete, and the file list exists
     // before the first line comes.
-    const auto job = std::make_shared<const ScanJob>(
-        FillScanJob(commandWindow, settings.findAttributes, settings.options, directory));
-    StartWorker([job, lock = std::move(lock), commandWindow]() mutable {
-        ScanForChanges(*job);
-        lock.reset();
-        PostWorkerEnded(commandWindow);
-    });
+    StartChangeScan(settings, commandWindow, std::move(lock));
     return true;
 }

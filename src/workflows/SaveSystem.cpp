@@ -17,6 +17,7 @@
 #include "profiles/ProfileCopy.h"
 #include "workflows/ActionLock.h"
 #include "workflows/AttributeReset.h"
+#include "workflows/PlainMachine.h"
 #include "workflows/WorkerThreads.h"
 
 namespace {
@@ -98,6 +99,20 @@ void SaveProfile(const std::shared_ptr<SaveRun>& run, ProfileCopyJob& job,
     StartProfileCopy(run, job);
 }
 
+// The snapshot worker. The end of the save is announced only when the profile copies have ended
+// too, so that a find never compares against a half-written OS2SAVE.INI.
+void StartSnapshot(WorkflowSurface& surface, HWND commandWindow,
+                   const std::shared_ptr<SaveRun>& run, std::shared_ptr<FolderLock> lock) {
+    const WorkflowSettings settings = surface.Settings();
+    run->snapshot = FillScanJob(commandWindow, settings.findAttributes, settings.options,
+                                settings.programDirectory);
+    StartWorker([run, lock = std::move(lock), commandWindow]() mutable {
+        SnapshotFileSystem(run->snapshot, [&run] { run->WaitForCopies(); });
+        lock.reset();
+        PostWorkerEnded(commandWindow);
+    });
+}
+
 }  // namespace
 
 bool SaveSystem(WorkflowSurface& surface, HWND commandWindow) {
@@ -115,13 +130,23 @@ bool SaveSystem(WorkflowSurface& surface, HWND commandWindow) {
     surface.DisableActions();
     surface.EmptyFileList();
     DosDelete(kProfileChangesFile);
-    WinMessageBox(HWND_DESKTOP, commandWindow, kSaveInformation, "System wird gesichert", 0, MB_OK);
+    const bool plain = IsPlainMachine();
+    WinMessageBox(HWND_DESKTOP, commandWindow, plain ? PlainSaveText() : kSaveInformation,
+                  "System wird gesichert", 0, MB_OK);
     // The results of an earlier find describe a cycle that this save ends: left behind, they
     // would offer to delete that installation again after the new save.
     DosDelete(WorkFilePath(directory, kChangesFile));
     DosDelete(WorkFilePath(directory, kConfigChangesFile));
 
     const auto run = std::make_shared<SaveRun>();
+    if (plain) {
+        // Copies of an earlier save would be compared and put back as if they were this one's.
+        for (std::string_view copy : {kUserProfileCopy, kSystemProfileCopy, kConfigBackupFile}) {
+            DosDelete(WorkFilePath(directory, copy));
+        }
+        StartSnapshot(surface, commandWindow, run, std::move(lock));
+        return true;
+    }
     surface.ShowStatus("sichere OS2.INI");
     SaveProfile(run, run->userCopy, kUserProfile, commandWindow, directory);
     surface.ShowStatus("sichere OS2SYS.INI");
@@ -138,14 +163,6 @@ bool SaveSystem(WorkflowSurface& surface, HWND commandWindow) {
         return false;
     }
 
-    run->snapshot =
-        FillScanJob(commandWindow, settings.findAttributes, settings.options, directory);
-    // The end of the save is announced only when the profile copies have ended too, so that a
-    // find never compares against a half-written OS2SAVE.INI.
-    StartWorker([run, lock = std::move(lock), commandWindow]() mutable {
-        SnapshotFileSystem(run->snapshot, [&run] { run->WaitForCopies(); });
-        lock.reset();
-        PostWorkerEnded(commandWindow);
-    });
+    StartSnapshot(surface, commandWindow, run, std::move(lock));
     return true;
 }

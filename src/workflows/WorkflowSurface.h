@@ -57,6 +57,11 @@ class WorkflowSurface {
     virtual void EnsureFilePage() = 0;
     // The profile page, emptied and filled from the profile file `fileName` (a bare name).
     virtual void FillProfilePage(HAB anchorBlock, std::string_view fileName) = 0;
+    // On a plain machine (no CONFIG.SYS), in place of FillProfilePage once the CONFIG.SYS page
+    // exists: the profile page is made empty, and it and the CONFIG.SYS page say that there is
+    // nothing to compare instead of staying empty. The command line prints the empty heading
+    // of the profile page alone: the find's first box has said it.
+    virtual void ShowPlainMachine() = 0;
     // The lists the delete acts on; nullptr while their page is not in the notebook.
     virtual SelectionList* FileList() = 0;
     virtual SelectionList* ApplicationList() = 0;

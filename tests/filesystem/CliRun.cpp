@@ -24,11 +24,21 @@ std::string QuorinCliCommand(const FixtureMachine& machine, const std::string& a
     const std::string folder = place.folder.empty() ? machine.cwd() : place.folder;
     const std::string drives =
         place.drives.empty() ? "C:=" + machine.DriveFolder('C') : place.drives;
-    return "cd '" + folder +
-           "' && env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "
-           "XDG_DATA_HOME='" +
-           CliDataHome(machine) + "' OS2_DRIVES='" + drives +
-           "' OS2_BOOTDRIVE=" + std::string(1, place.bootDrive) + " '" + QUORIN_CLI "' " +
+    // env takes its -u options before the first assignment.
+    std::string unset;
+    std::string variables;
+    if (place.driveVariable) {
+        variables += "OS2_DRIVES='" + drives + "' ";
+    } else {
+        unset += "-u OS2_DRIVES ";
+    }
+    if (place.bootDrive != '\0') {
+        variables += "OS2_BOOTDRIVE=" + std::string(1, place.bootDrive) + " ";
+    } else {
+        unset += "-u OS2_BOOTDRIVE ";
+    }
+    return "cd '" + folder + "' && env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY " + unset +
+           "XDG_DATA_HOME='" + CliDataHome(machine) + "' " + variables + "'" + QUORIN_CLI + "' " +
            arguments;
 }
 

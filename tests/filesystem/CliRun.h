@@ -13,9 +13,10 @@ struct CliRun {
 };
 
 struct CliPlace {
-    std::string folder;  // host folder it is started in; empty: the fixture's current directory
-    std::string drives;  // OS2_DRIVES; empty: drive C: of the fixture alone
-    char bootDrive = 'C';
+    std::string folder;    // host folder it is started in; empty: the fixture's current directory
+    std::string drives;    // OS2_DRIVES; empty: drive C: of the fixture alone
+    char bootDrive = 'C';  // OS2_BOOTDRIVE; '\0': not set
+    bool driveVariable = true;  // false: OS2_DRIVES is not set (the stored table or the demo)
 };
 
 // Runs quorin-cli with `arguments` (shell words) on the fixture machine. XDG_DATA_HOME points

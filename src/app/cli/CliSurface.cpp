@@ -83,6 +83,10 @@ void CliSurface::FillProfilePage(HAB, std::string_view fileName) {
     }
 }
 
+void CliSurface::ShowPlainMachine() {
+    PrintHeading("USER.INI");
+}
+
 bool ReadChangeLines(const std::string& programDirectory, std::vector<std::string>& lines) {
     const std::optional<std::string> data =
         ReadWholeFile(WorkFilePath(programDirectory, kChangesFile));

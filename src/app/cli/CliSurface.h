@@ -48,6 +48,7 @@ class CliSurface final : public WorkflowSurface {
     void EnsureConfigPage() override;
     void EnsureFilePage() override;
     void FillProfilePage(HAB anchorBlock, std::string_view fileName) override;
+    void ShowPlainMachine() override;
     SelectionList* FileList() override { return files_.get(); }
     SelectionList* ApplicationList() override { return applications_.get(); }
     void RemoveResultPages() override {}

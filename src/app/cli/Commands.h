@@ -73,12 +73,17 @@ class CliSession {
 // Runs a subcommand with the arguments after its name; returns the exit status (0: success).
 using CliRunner = int (*)(CliSession& session, const std::vector<std::string>& arguments);
 
+// Boots the machine a subcommand runs on, before its session starts, when its arguments can name
+// one: 0 once booted, else the exit status, with the reason in `error`.
+using CliBoot = int (*)(const std::vector<std::string>& arguments, std::string& error);
+
 struct CliCommand {
     std::string_view name;
     std::string_view arguments;  // as shown in the usage, e.g. "[FILE]"; empty when none
     std::string_view summary;    // one line for the usage
     CliRunner run = nullptr;
     bool readsSettings = true;  // false: runs without a program directory (init makes one)
+    CliBoot boot = nullptr;     // nullptr: the machine of BootProgramMachine
 };
 
 // Registers a subcommand when the program starts; define one at namespace scope per command.

@@ -12,6 +12,7 @@
 #include "core/WorkFiles.h"
 #include "platform/pm/Console.h"
 #include "workflows/DeleteProgram.h"
+#include "workflows/PlainMachine.h"
 
 namespace {
 
@@ -98,12 +99,13 @@ int RunDeleteCommand(CliSession& session, const std::vector<std::string>& argume
             "is gone");
         return 1;
     }
+    const std::string outcome =
+        IsPlainMachine() ? "work files removed" : "CONFIG.SYS restored, work files removed";
     if (boxes.errors() != 0) {
-        session.progress().Line(
-            "delete done, with the errors above: CONFIG.SYS restored, work files removed");
+        session.progress().Line("delete done, with the errors above: " + outcome);
         return 1;
     }
-    session.progress().Line("delete done: CONFIG.SYS restored, work files removed");
+    session.progress().Line("delete done: " + outcome);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "core/Notifications.h"
 #include "core/WorkFiles.h"
 #include "workflows/FindChanges.h"
+#include "workflows/PlainMachine.h"
 #include "workflows/WorkerThreads.h"
 
 namespace {
@@ -33,7 +34,8 @@ int RunFindCommand(CliSession& session, const std::vector<std::string>&) {
         session.progress().Line("find did not complete");
         return 1;
     }
-    session.progress().Line("find done: CONFIG.DIF, DIFF.INI, DIFFDATA.DAT");
+    session.progress().Line(std::string("find done: ") +
+                            (IsPlainMachine() ? "" : "CONFIG.DIF, DIFF.INI, ") + "DIFFDATA.DAT");
     return 0;
 }
 

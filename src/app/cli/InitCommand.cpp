@@ -1,10 +1,15 @@
-// quorin-cli init [--drives C,D,...]: makes the current folder, an empty folder of a drive, a
-// program directory: QUORIN.INI with the program directory spelled as the walker spells paths,
-// format version 10 and the options with the chosen drives, and the help file Quorin.HLP.
+// quorin-cli init [--map C=FOLDER[,FILESYSTEM] ...] [--boot C] [--drives C,D,...] [--nested]:
+// makes the current folder, an empty folder of a drive, a program directory: QUORIN.INI with the
+// program directory spelled as the walker spells paths, format version 11 and the options with
+// the chosen drives (C:, or with --map every mapped drive), the help file Quorin.HLP, and with
+// --map the drive table QUORIN.DRV, which later runs in this folder boot on.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "cli/Commands.h"
+#include "cli/DriveTableText.h"
+#include "cli/InitArguments.h"
 #include "cli/ProgramHome.h"
 #include "cli/ProgressDisplay.h"
 #include "core/WorkFiles.h"
@@ -12,8 +17,10 @@
 #include "demo/HostFiles.h"
 #include "platform/dos/FileHandle.h"
 #include "platform/dos/FileOps.h"
+#include "platform/dos/Machine.h"
 #include "platform/dos/Paths.h"
 #include "platform/dos/SearchHandle.h"
+#include "platform/dos/StoredDrives.h"
 #include "platform/prf/ProfileHandle.h"
 
 namespace {
@@ -36,27 +43,16 @@ bool SelectDrive(std::string_view letterText, ULONG& driveMap, std::string& erro
     ULONG logical = 0;
     DosQueryCurrentDisk(nullptr, &logical);
     if ((logical >> (letter - 'A') & 1) == 0) {
-        error = std::string("drive ") + letter + ": is not in the drive table (OS2_DRIVES)";
+        error = std::string("drive ") + letter +
+                ": is not in the drive table (OS2_DRIVES, --map or QUORIN.DRV)";
         return false;
     }
     driveMap |= ULONG{1} << (letter - 'A');
     return true;
 }
 
-// The drive map of "--drives C,D" or "--drives=C,D"; without them the map stays as it is.
-bool ParseDrives(const std::vector<std::string>& arguments, ULONG& driveMap, std::string& error) {
-    if (arguments.empty()) {
-        return true;
-    }
-    std::string list;
-    if (arguments.size() == 2 && arguments[0] == "--drives") {
-        list = arguments[1];
-    } else if (arguments.size() == 1 && arguments[0].starts_with("--drives=")) {
-        list = arguments[0].substr(sizeof "--drives=" - 1);
-    } else {
-        error = "init takes only --drives C,D,...";
-        return false;
-    }
+// The drive map of a "--drives C,D" list.
+bool ParseDrives(const std::string& list, ULONG& driveMap, std::string& error) {
     driveMap = 0;
     for (std::size_t start = 0; start <= list.size();) {
         const std::size_t end = std::min(list.find(',', start), list.size());
@@ -66,6 +62,15 @@ bool ParseDrives(const std::vector<std::string>& arguments, ULONG& driveMap, std
         start = end + 1;
     }
     return true;
+}
+
+// Every drive of the table from C: on: what a table given with --map selects by default.
+ULONG MappedDrives() {
+    ULONG driveMap = 0;
+    for (const DriveMapping& drive : CurrentMachine().drives) {
+        driveMap |= drive.letter >= 'C' ? ULONG{1} << (drive.letter - 'A') : 0;
+    }
+    return driveMap;
 }
 
 // The current folder as the walker spells it ("c:\quorin"); false, with the reason, when it is
@@ -145,7 +150,12 @@ int RunInitCommand(CliSession& session, const std::vector<std::string>& argument
     std::string error;
     Options options;
     ResetOptions(options);
-    if (!ParseDrives(arguments, options.Drivemap, error)) {
+    InitArguments parsed;
+    ParseInitArguments(arguments, parsed, error);  // BootInitMachine has checked them
+    if (!parsed.maps.empty()) {
+        options.Drivemap = MappedDrives();
+    }
+    if (parsed.drives && !ParseDrives(*parsed.drives, options.Drivemap, error)) {
         progress.Line("quorin-cli: " + error + " (see quorin-cli --help)");
         return kUsageError;
     }
@@ -168,23 +178,38 @@ int RunInitCommand(CliSession& session, const std::vector<std::string>& argument
         return kFailed;
     }
     if (!WriteHelpFile(help) || !WriteProgramKeys(session.hab(), programPath) ||
-        !SaveOptions(session.window(), options, programPath)) {
+        !SaveOptions(session.window(), options, programPath) ||
+        (!parsed.maps.empty() && !WriteStoredDrives(".", CurrentMachine(), &error))) {
         // Leave the folder empty again, so that init can simply be run once more.
         DosDelete(kSettingsFile);
         DosDelete(kHelpFile);
+        DosDelete(kDriveTableFile);
         progress.Line("quorin-cli: " + CurrentHostFolder() +
                       " could not be made a program directory");
         return kFailed;
     }
     WarnAboutMissingDrives(options.Drivemap, progress);
+    if (!parsed.maps.empty()) {
+        progress.Line("drive table stored in " + std::string(kDriveTableFile) + ":");
+        for (const std::string& line : DriveTableLines(CurrentMachine())) {
+            progress.Line(line);
+        }
+        if (std::getenv("OS2_DRIVES") != nullptr) {
+            progress.Line(
+                "quorin-cli: warning: OS2_DRIVES is set, and wins over the stored table "
+                "as long as it is");
+        }
+    }
     progress.Line("init done: " + programPath + " is a program directory; drives " +
                   DriveList(options.Drivemap) + ", snapshot format version " +
                   std::to_string(kFormatVersion));
     return 0;
 }
 
-const CliCommandRegistration kInitCommand{{"init", "[--drives C,D,...]",
-                                           "make this empty folder of a drive a program directory",
-                                           RunInitCommand, false}};
+const CliCommandRegistration kInitCommand{
+    {"init", "[--map C=FOLDER[,FILESYSTEM] ...] [--boot C] [--drives C,D,...] [--nested]",
+     "make this empty folder of a drive a program directory; --map stores the drive table with "
+     "it (QUORIN.DRV), so that no OS2_DRIVES is needed there",
+     RunInitCommand, false, BootInitMachine}};
 
 }  // namespace

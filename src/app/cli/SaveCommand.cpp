@@ -6,6 +6,7 @@
 #include "cli/ConsolePresenter.h"
 #include "cli/ProgressDisplay.h"
 #include "core/Notifications.h"
+#include "workflows/PlainMachine.h"
 #include "workflows/SaveSystem.h"
 #include "workflows/WorkerThreads.h"
 
@@ -32,8 +33,9 @@ int RunSaveCommand(CliSession& session, const std::vector<std::string>& argument
         session.progress().Line("save did not complete");
         return 1;
     }
-    session.progress().Line("save done: CONFIG.SAV, OS2SAVE.INI, OS2SSAVE.INI, DIRDATA.DAT in " +
-                            session.programDirectory());
+    session.progress().Line(std::string("save done: ") +
+                            (IsPlainMachine() ? "" : "CONFIG.SAV, OS2SAVE.INI, OS2SSAVE.INI, ") +
+                            "DIRDATA.DAT in " + session.programDirectory());
     return 0;
 }
 

@@ -124,7 +124,10 @@ bool BootMachineFromEnvironment(std::string* error) {
     if (!drives)
         return false;
     config.drives = std::move(*drives);
+    return BootMachineWithBootVariable(std::move(config), error);
+}
 
+bool BootMachineWithBootVariable(MachineConfig config, std::string* error) {
     if (const char* boot = std::getenv("OS2_BOOTDRIVE"); boot != nullptr && boot[0] != '\0') {
         const std::string_view letter = boot;
         if (!IsAsciiLetter(letter[0]) || (letter.size() > 1 && letter.substr(1) != ":")) {

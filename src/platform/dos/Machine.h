@@ -34,6 +34,10 @@ std::optional<std::vector<DriveMapping>> ParseDriveTable(std::string_view table,
 // `error` when the table is malformed, the boot drive is not in it or its CONFIG.SYS too large.
 bool BootMachineFromEnvironment(std::string* error = nullptr);
 
+// Boots a drive table kept elsewhere (QUORIN.DRV) as BootMachine does, once OS2_BOOTDRIVE, when
+// set, has chosen its boot drive; false, saying why, when the boot drive is not in the table.
+bool BootMachineWithBootVariable(MachineConfig config, std::string* error = nullptr);
+
 // Boots the given machine: installs its drive table and reads the OS/2 environment from the SET
 // lines of the boot drive's CONFIG.SYS (CR LF or LF line ends; a Ctrl-Z ends the file; a later SET
 // of a name replaces an earlier one; no CONFIG.SYS, no variables). Replaces any machine booted
