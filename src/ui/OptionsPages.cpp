@@ -8,6 +8,7 @@
 #include "platform/pm/Controls.h"
 #include "platform/pm/Messages.h"
 #include "platform/pm/Window.h"
+#include "ui/DrivesDialog.h"
 #include "ui/Main.h"
 #include "ui/NotebookPages.h"
 #include "ui/ProgramState.h"
@@ -58,14 +59,22 @@ PageEdges Edges() {
     return {rect.xLeft, rect.xRight, rect.yTop};
 }
 
-void CreateOptions1(HWND window) {
+// "Laufwerke..." stands above the boxes, where the drive table they follow is changed.
+constexpr ULONG kDrivesButtonStyle = WS_VISIBLE | BS_PUSHBUTTON | BS_AUTOSIZE;
+WindowBox DrivesButtonBox(const PageEdges& edges) {
+    return {edges.left, edges.top - 80, -1, -1};
+}
+
+// A box for each scannable drive of the machine in force, made anew: the drive table can change.
+void CreateDriveBoxes(HWND window) {
     ProgramState& program = Program();
-    program.windows.optionsPage1Id =
-        InsertNotebookPage(window, BKA_MAJOR | BKA_AUTOPAGESIZE | BKA_STATUSTEXTON, "Optionen",
-                           "Optionen Seite 1 von 2");
+    for (HWND& box : program.windows.driveBoxes) {
+        if (box != NULLHANDLE) {
+            WinDestroyWindow(box);
+            box = NULLHANDLE;
+        }
+    }
     const PageEdges edges = Edges();
-    CreateCheckBox(window, "Alle Festplattenlaufwerke durchsuchen", {edges.left, edges.top - 110},
-                   IDC_ALLDRIVES, program.options.Alldrives != 0);
     std::vector<int> drives;
     std::vector<std::string> fileSystems;
     for (int drive = kFirstDrive; drive <= kLastDrive; ++drive) {
@@ -88,9 +97,23 @@ void CreateOptions1(HWND window) {
     }
 }
 
+void CreateOptions1(HWND window) {
+    ProgramState& program = Program();
+    program.windows.optionsPage1Id =
+        InsertNotebookPage(window, BKA_MAJOR | BKA_AUTOPAGESIZE | BKA_STATUSTEXTON, "Optionen",
+                           "Optionen Seite 1 von 2");
+    const PageEdges edges = Edges();
+    CreatePageChild(window, WC_BUTTON, "~Laufwerke...", kDrivesButtonStyle, DrivesButtonBox(edges),
+                    IDB_DRIVES);
+    CreateCheckBox(window, "Alle Festplattenlaufwerke durchsuchen", {edges.left, edges.top - 110},
+                   IDC_ALLDRIVES, program.options.Alldrives != 0);
+    CreateDriveBoxes(window);
+}
+
 // The page follows the notebook: every box keeps its distance from the page's top.
 void PlaceOptions1(HWND window) {
     const PageEdges edges = Edges();
+    PlacePageChild(WinWindowFromID(window, IDB_DRIVES), DrivesButtonBox(edges));
     PlacePageChild(WinWindowFromID(window, IDC_ALLDRIVES), {edges.left, edges.top - 110, -1, -1});
     const std::vector<HWND> boxes = ExistingDriveBoxes();
     const std::vector<POINTL> places =
@@ -200,9 +223,21 @@ MRESULT Options1WndProc(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return nullptr;
         case WM_CONTROL:
             return Options1Control(window, msg, mp1, mp2);
+        case WM_COMMAND:
+            if (SHORT1FROMMP(mp1) == IDB_DRIVES) {
+                ShowDrivesDialog(window);
+                return nullptr;
+            }
+            return WinDefWindowProc(window, msg, mp1, mp2);
         default:
             return WinDefWindowProc(window, msg, mp1, mp2);
     }
+}
+
+void RefreshDriveBoxes() {
+    const HWND page = Program().windows.optionsPage1;
+    CreateDriveBoxes(page);
+    PlaceOptions1(page);
 }
 
 MRESULT Options2WndProc(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {

@@ -11,9 +11,11 @@
 #include "platform/pm/Messages.h"
 #include "ui/ActionControls.h"
 #include "ui/Main.h"
+#include "ui/PlainMachinePages.h"
 #include "ui/ProfilePage.h"
 #include "ui/ProgramState.h"
 #include "ui/ResultFiles.h"
+#include "workflows/PlainMachine.h"
 
 namespace {
 
@@ -57,7 +59,11 @@ void ShowResultsForDeletion(HWND owner) {
     WinPostMsg(owner, WMU_SHOW_FILE_PAGE, nullptr, nullptr);
     WinPostMsg(owner, WMU_LOAD_FILE_CHANGES, nullptr, nullptr);
     LoadConfigChanges();
-    FillProfilePage(Program().windows.anchorBlock, kProfileChangesFile);
+    if (IsPlainMachine()) {
+        ShowPlainMachinePages();  // a plain machine has no DIFF.INI: opening one would make it
+    } else {
+        FillProfilePage(Program().windows.anchorBlock, kProfileChangesFile);
+    }
 }
 
 }  // namespace

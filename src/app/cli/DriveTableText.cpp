@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "core/WorkFiles.h"
 #include "platform/dos/StoredDrives.h"
@@ -20,7 +19,7 @@ std::vector<std::string> DriveTableLines(const MachineConfig& machine) {
 }
 
 void PrintDriveTable() {
-    const char* origin = std::getenv("OS2_DRIVES") != nullptr            ? "OS2_DRIVES"
+    const char* origin = DriveTableFromEnvironment()                     ? "OS2_DRIVES"
                          : WorkFilePresent(std::string(kDriveTableFile)) ? "QUORIN.DRV"
                                                                          : "the demo machine";
     std::printf("drives (%s):\n", origin);

@@ -4,7 +4,6 @@
 // the chosen drives (C:, or with --map every mapped drive), the help file Quorin.HLP, and with
 // --map the drive table QUORIN.DRV, which later runs in this folder boot on.
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "cli/Commands.h"
@@ -194,7 +193,7 @@ int RunInitCommand(CliSession& session, const std::vector<std::string>& argument
         for (const std::string& line : DriveTableLines(CurrentMachine())) {
             progress.Line(line);
         }
-        if (std::getenv("OS2_DRIVES") != nullptr) {
+        if (DriveTableFromEnvironment()) {
             progress.Line(
                 "quorin-cli: warning: OS2_DRIVES is set, and wins over the stored table "
                 "as long as it is");

@@ -1,9 +1,11 @@
 // quorin-cli status: which work files exist, and which step of the cycle comes next, decided as
-// the window decides it when it starts: by DIRDATA.DAT and DIFFDATA.DAT alone.
+// the window decides it when it starts: by DIRDATA.DAT and DIFFDATA.DAT alone; and the drive
+// table.
 #include <cstdio>
 #include <string>
 
 #include "cli/Commands.h"
+#include "cli/DriveTableText.h"
 #include "core/WorkFiles.h"
 
 namespace {
@@ -35,11 +37,12 @@ int RunStatusCommand(CliSession& session, const std::vector<std::string>&) {
                     WorkFilePresent(path) ? "present" : "absent");
     }
     std::printf("next: %s\n", NextStep(ReadCycleStage(directory)));
+    PrintDriveTable();
     return 0;
 }
 
 const CliCommandRegistration kStatusCommand{
-    {"status", "", "which work files exist and which step of the cycle comes next",
+    {"status", "", "which work files exist, which step of the cycle comes next, and the drives",
      RunStatusCommand}};
 
 }  // namespace

@@ -185,7 +185,7 @@ std::optional<DriveMapping> ParseDriveMap(std::string_view text, std::string* er
     return drive;
 }
 
-bool DriveFoldersApart(const std::vector<DriveMapping>& drives, std::string* error) {
+std::optional<NestedDrives> NestedDriveFolders(const std::vector<DriveMapping>& drives) {
     std::vector<std::string> real;
     for (const DriveMapping& drive : drives) {
         real.push_back(RealHostPath(drive.hostDirectory).value_or(drive.hostDirectory));
@@ -194,15 +194,22 @@ bool DriveFoldersApart(const std::vector<DriveMapping>& drives, std::string* err
         for (std::size_t inner = 0; inner < drives.size(); ++inner) {
             if (outer != inner && IsAtOrBelow(real[inner], real[outer]) &&
                 (real[inner] != real[outer] || inner > outer)) {
-                const std::string innerName = std::string(1, drives[inner].letter) + ":";
-                const std::string outerName = std::string(1, drives[outer].letter) + ":";
-                return Fail(error, "the folder of drive " + innerName + " (" +
-                                       drives[inner].hostDirectory +
-                                       ") lies inside that of drive " + outerName + " (" +
-                                       drives[outer].hostDirectory +
-                                       "), so its entries would be seen twice");
+                return NestedDrives{inner, outer};
             }
         }
     }
-    return true;
+    return std::nullopt;
+}
+
+bool DriveFoldersApart(const std::vector<DriveMapping>& drives, std::string* error) {
+    const std::optional<NestedDrives> nested = NestedDriveFolders(drives);
+    if (!nested) {
+        return true;
+    }
+    const DriveMapping& inner = drives[nested->inner];
+    const DriveMapping& outer = drives[nested->outer];
+    return Fail(error, "the folder of drive " + std::string(1, inner.letter) + ": (" +
+                           inner.hostDirectory + ") lies inside that of drive " +
+                           std::string(1, outer.letter) + ": (" + outer.hostDirectory +
+                           "), so its entries would be seen twice");
 }

@@ -22,6 +22,13 @@ std::optional<DriveMapping> ParseDriveMap(std::string_view text, std::string* er
 std::optional<DriveMapping> HostFileSystemDrive(char letter, const std::string& folder,
                                                 std::string* error = nullptr);
 
-// False, saying which two, when one drive's folder is another's or lies inside it: the walk
-// would then see the same entry under two drives.
+// The first drive whose folder is another's or lies inside it, and that other drive (indexes into
+// `drives`): the walk would see the same entry under both. Nothing when the folders lie apart.
+struct NestedDrives {
+    std::size_t inner = 0;
+    std::size_t outer = 0;
+};
+std::optional<NestedDrives> NestedDriveFolders(const std::vector<DriveMapping>& drives);
+
+// False, saying which two, when the folders of two drives are nested (NestedDriveFolders).
 bool DriveFoldersApart(const std::vector<DriveMapping>& drives, std::string* error = nullptr);

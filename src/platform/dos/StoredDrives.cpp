@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -108,4 +109,8 @@ bool WriteStoredDrives(const std::string& hostFolder, const MachineConfig& machi
         return Fail(error, path + " cannot be written");
     }
     return true;
+}
+
+bool DriveTableFromEnvironment() {
+    return std::getenv("OS2_DRIVES") != nullptr;
 }

@@ -19,3 +19,6 @@ std::optional<MachineConfig> ReadStoredDrives(const std::string& hostFolder, std
 // the reason in `error`, when the host refuses.
 bool WriteStoredDrives(const std::string& hostFolder, const MachineConfig& machine,
                        std::string* error = nullptr);
+
+// True when OS2_DRIVES is set: its table wins over a stored one at every start.
+bool DriveTableFromEnvironment();
