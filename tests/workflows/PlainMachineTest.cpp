@@ -12,6 +12,10 @@
 #include "CliRun.h"
 #include "CycleMachine.h"
 #include "FixtureMachine.h"
+#include "WindowCycle.h"
+#include "platform/pm/Controls.h"
+#include "ui/Main.h"
+#include "ui/ProgramState.h"
 
 namespace {
 
@@ -154,6 +158,55 @@ TEST_F(PlainMachineTest, TheEnvironmentWinsOverTheStoredTable) {
     const CliRun bootVariable = RunQuorinCli(machine, "status", bootOnly);
     EXPECT_THAT(bootVariable.out, HasSubstr("drives (QUORIN.DRV):\n  C: HPFS         " + home +
                                             "\n  D: HPFS         " + opt + "  (boot drive)\n"));
+}
+
+// The same cycle in the window, on the lived-in fixture machine once its CONFIG.SYS is gone: one
+// box per step says so, the CONFIG.SYS and USER.INI pages say it too, and no error box comes.
+TEST(PlainMachineWindowTest, TheCycleInTheWindowSaysOnceThatThereIsNoConfigSysAndNothingElse) {
+    WindowCycle cycle;
+    fs::remove(cycle.machine().HostPath("C:\\CONFIG.SYS"));
+    cycle.machine().Reboot();
+    cycle.TakeBoxes();
+    const std::string note =
+        "Auf dem Startlaufwerk C: gibt es keine CONFIG.SYS\nund damit kein Profil (OS2.INI, "
+        "OS2SYS.INI).\n";
+
+    cycle.Command(IDM_SAVE_SYSTEM);
+    EXPECT_EQ(cycle.StatusLine1(), "Sichern des Systems beendet !");
+    std::vector<MessageBoxRequest> boxes = cycle.TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].text,
+              "Das System wird gesichert. Dazu gehört\nnur das Dateisystem:\n" + note);
+
+    cycle.machine().WriteHostFile("C:\\APPS\\WERKZEUG\\TOOL.EXE", "new");
+    cycle.Command(IDM_FIND_CHANGES);
+    EXPECT_EQ(cycle.StatusLine1(), "Analyse des Systems beendet !");
+    boxes = cycle.TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].caption, "Neues Programm aufnehmen");
+    const WindowRegistry& windows = Program().windows;
+    EXPECT_EQ(ListItems(windows.configPage.list),
+              std::vector<std::string>{"Keine CONFIG.SYS auf Laufwerk C: - nichts zu vergleichen"});
+    EXPECT_THAT(ListItems(windows.profilePage.list), IsEmpty());
+    EXPECT_EQ(ListItems(windows.profileWindows.valueList),
+              std::vector<std::string>{
+                  "Kein Profil (keine CONFIG.SYS auf Laufwerk C:) - nichts zu vergleichen"});
+    // The furnished machine has C:\\APPS; its settings keep snapshots of version 10 (lowered).
+    EXPECT_EQ(ListItems(windows.filePage.list),
+              (std::vector<std::string>{"neu : c:\\apps\\werkzeug",
+                                        "neu : c:\\apps\\werkzeug\\tool.exe"}));
+
+    WindowCycle::Select(windows.filePage.list, [](const std::string&) { return true; });
+    cycle.Command(IDM_DELETE_PROGRAM);
+    EXPECT_EQ(cycle.StatusLine1(), "Löschen beendet !");
+    boxes = cycle.TakeBoxes();
+    ASSERT_EQ(boxes.size(), 3U);  // the word about the machine, then one question per entry
+    EXPECT_EQ(boxes[0].text, "Gelöscht werden nur Dateien und Verzeichnisse:\n" + note);
+    for (const MessageBoxRequest& box : boxes) {
+        EXPECT_NE(box.style & MB_ERROR, MB_ERROR) << box.caption << ": " << box.text;
+    }
+    EXPECT_FALSE(fs::exists(cycle.machine().HostPath("C:\\APPS\\WERKZEUG")));
+    EXPECT_FALSE(fs::exists(cycle.machine().HostPath("DIFF.INI")));
 }
 
 }  // namespace
