@@ -63,6 +63,7 @@ std::optional<std::string> RefusedName(const BackupEntry& entry) {
     switch (entry.kind) {
         case BackupKind::File:
         case BackupKind::Folder:
+        case BackupKind::Tree:
             if (!IsPathOnDrive(entry.name)) {
                 return "not an absolute path on a drive of this machine; not acted on";
             }
@@ -98,7 +99,8 @@ class RunRestore {
                 const ExactSpelling exact;
                 return RestoreFolder(entry);
             }
-            case BackupKind::File: {
+            case BackupKind::File:
+            case BackupKind::Tree: {  // a kept folder goes back whole, as a file does
                 const ExactSpelling exact;
                 return RestoreFile(entry);
             }

@@ -8,6 +8,7 @@
 #include "backup/EntryMove.h"
 #include "core/WorkFiles.h"
 #include "platform/dos/FileOps.h"
+#include "platform/dos/Paths.h"
 #include "platform/prf/ProfileHandle.h"
 
 namespace {
@@ -92,8 +93,10 @@ void DropEmptyStoreFolders(std::string_view runFolder, std::string_view store) {
     }
 }
 
-BackupRun::BackupRun(HAB hab, std::string programDirectory)
-    : hab_(hab), programDirectory_(std::move(programDirectory)) {}
+// The program directory as the host spells it: the run's pieces then lie on paths that resolve
+// in one probe each.
+BackupRun::BackupRun(HAB hab, std::string_view programDirectory)
+    : hab_(hab), programDirectory_(SpelledPath(programDirectory)) {}
 
 std::string BackupRun::InRun(std::string_view name) const {
     return WorkFilePath(folder_, name);
@@ -123,7 +126,7 @@ bool BackupRun::MakeFolder() {
     return false;
 }
 
-APIRET BackupRun::Store(const std::string& path, const BackupEntry& line,
+APIRET BackupRun::Store(const BackupEntry& line,
                         APIRET (*move)(std::string_view, std::string_view)) {
     // Recorded first, like every piece: a file moved unrecorded would be lost to a restore, while
     // a recorded one that never moved is found in its place.
@@ -131,9 +134,12 @@ APIRET BackupRun::Store(const std::string& path, const BackupEntry& line,
         return ERROR_WRITE_FAULT;
     }
     const std::string stored = StoredFilePath(folder_, line.store);
-    APIRET moved = move(path, stored);
+    // Both paths as the host spells them: the store's name is new by its number, no other
+    // spelling of it can exist, so its folder is not read for one.
+    const ExactSpelling exact;
+    APIRET moved = move(line.name, stored);
     if (moved == ERROR_PATH_NOT_FOUND && MakeStoreFolders(folder_, line.store)) {
-        moved = move(path, stored);  // the first of its group
+        moved = move(line.name, stored);  // the first of its group
     }
     if (moved != NO_ERROR) {
         manifest_.DropLast();
@@ -143,6 +149,10 @@ APIRET BackupRun::Store(const std::string& path, const BackupEntry& line,
 }
 
 bool BackupRun::KeepFile(const std::string& path) {
+    return KeepFile(path, AttributesOf(path));
+}
+
+bool BackupRun::KeepFile(const std::string& path, ULONG attributes) {
     if (!MakeFolder()) {
         return false;
     }
@@ -150,19 +160,38 @@ bool BackupRun::KeepFile(const std::string& path) {
         separator != std::string::npos && separator > 2) {
         HoldFolderTraits(path.substr(0, separator));
     }
-    BackupEntry line{BackupKind::File, "", AttributesOf(path), SpelledPath(path)};
+    BackupEntry line{BackupKind::File, "", attributes, SpelledPath(path)};
     const std::string number = NextStore();
     line.store = number;
     // A rename keeps all the file is (its type, mode, owner, times); a copy only what it can.
-    APIRET kept = Store(path, line, &DosMove);
+    APIRET kept = Store(line, &DosMove);
     if (kept == ERROR_NOT_SAME_DEVICE) {
         if (const auto drive = DriveOf(line.name)) {
             line.store = *drive + number;
-            kept = Store(path, line, &DosMove);
+            kept = Store(line, &DosMove);
             line.store = number;
         }
         if (kept != NO_ERROR) {
-            kept = Store(path, line, &MoveEntry);
+            kept = Store(line, &MoveEntry);
+        }
+    }
+    return kept == NO_ERROR;
+}
+
+bool BackupRun::KeepTree(const std::string& path, ULONG attributes) {
+    if (!MakeFolder()) {
+        return false;
+    }
+    if (const std::size_t separator = path.find_last_of('\\');
+        separator != std::string::npos && separator > 2) {
+        HoldFolderTraits(path.substr(0, separator));
+    }
+    BackupEntry line{BackupKind::Tree, NextStore(), attributes, SpelledPath(path)};
+    APIRET kept = Store(line, &DosMove);
+    if (kept == ERROR_NOT_SAME_DEVICE) {
+        if (const auto drive = DriveOf(line.name)) {
+            line.store = *drive + line.store;
+            kept = Store(line, &DosMove);
         }
     }
     return kept == NO_ERROR;
@@ -215,7 +244,7 @@ bool BackupRun::KeepFolder(const std::string& path) {
         }
         manifest_.DropLast();
     }
-    return Store(path, line, &MoveEmptyFolder) == NO_ERROR;
+    return Store(line, &MoveEmptyFolder) == NO_ERROR;
 }
 
 bool BackupRun::KeepApplication(const std::string& application) {

@@ -31,13 +31,19 @@ void DropEmptyStoreFolders(std::string_view runFolder, std::string_view store);
 
 class BackupRun {
   public:
-    BackupRun(HAB hab, std::string programDirectory);
+    BackupRun(HAB hab, std::string_view programDirectory);
 
     // Each moves one piece into the run and records it; false when that could not be done, and
     // then the piece is where it was. A file goes by rename into the run folder, or, when that
     // lies on another file system, into the run's folder at the top of the file's own drive; it
     // is copied into the run folder only when neither is on its file system.
     bool KeepFile(const std::string& path);
+    // The same with the file's attributes as the caller found them.
+    bool KeepFile(const std::string& path, ULONG attributes);
+    // Moves the folder with everything it holds into the run, by one rename (into the run folder
+    // or the run's folder at the top of its drive); false, with the folder in place, where no
+    // rename can take it.
+    bool KeepTree(const std::string& path, ULONG attributes);
     // Moves an empty folder into the run; recorded, so that a restore makes it again as it was.
     bool KeepFolder(const std::string& path);
     // Copies the application into the run's profile, then deletes it from the user profile.
@@ -53,10 +59,9 @@ class BackupRun {
     std::string NextStore();
     // Holds the folder's traits in a folder of the run while it still holds all it held.
     void HoldFolderTraits(const std::string& folder);
-    // Records the file as `line` and moves it to its store by `move`; the error that left it in
-    // place, with the line taken back.
-    APIRET Store(const std::string& path, const BackupEntry& line,
-                 APIRET (*move)(std::string_view, std::string_view));
+    // Records the entry as `line` and moves it from its place (line.name) to its store by `move`;
+    // the error that left it in place, with the line taken back.
+    APIRET Store(const BackupEntry& line, APIRET (*move)(std::string_view, std::string_view));
     std::string InRun(std::string_view name) const;
 
     HAB hab_;

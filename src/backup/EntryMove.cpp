@@ -1,7 +1,7 @@
 #include "backup/EntryMove.h"
 
 #include "platform/dos/FileOps.h"
-#include "platform/dos/Search.h"
+#include "platform/dos/Paths.h"
 
 namespace {
 
@@ -68,24 +68,6 @@ APIRET MoveEmptyFolder(std::string_view from, std::string_view to) {
 }
 
 std::string SpelledPath(std::string_view path) {
-    // "X:" stays as it is; every component after it is looked up in the folder before it.
-    const std::size_t rootEnd = path.size() >= 2 && path[1] == ':' ? 2 : 0;
-    std::string spelled(path.substr(0, rootEnd));
-    std::size_t start = rootEnd;
-    while (start < path.size()) {
-        const std::size_t separator = path.find_first_of("\\/", start);
-        const std::size_t end = separator == std::string_view::npos ? path.size() : separator;
-        if (end > start) {
-            std::string component(path.substr(start, end - start));
-            FILEFINDBUF3 found;
-            if (component != "." && component != ".." &&
-                DosFindEntry(spelled + '\\' + component, FILE_DIRECTORY | FILE_HIDDEN | FILE_SYSTEM,
-                             &found) == NO_ERROR) {
-                component = found.achName;
-            }
-            spelled += '\\' + component;
-        }
-        start = end + 1;
-    }
-    return spelled;
+    std::string spelled;
+    return DosQuerySpelledPath(path, spelled) == NO_ERROR ? spelled : std::string(path);
 }

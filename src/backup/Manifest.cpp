@@ -18,6 +18,7 @@ struct KindName {
 constexpr KindName kKindNames[] = {
     {BackupKind::File, "file"},
     {BackupKind::Folder, "folder"},
+    {BackupKind::Tree, "tree"},
     {BackupKind::ConfigSys, "config"},
     {BackupKind::Application, "application"},
 };
@@ -108,7 +109,7 @@ std::optional<BackupEntry> ParseLine(std::string_view line) {
         return std::nullopt;
     }
     entry.kind = kind->kind;
-    if (entry.kind == BackupKind::File || entry.kind == BackupKind::Folder) {
+    if (IsEntryKind(entry.kind)) {
         // A folder's store is optional: two hex digits are its attributes, a store is longer.
         const std::string_view rest = line;
         const auto store = NextField(line);
@@ -152,7 +153,7 @@ std::string EntryLine(const BackupEntry& entry) {
     if (!entry.store.empty()) {
         line += entry.store + ' ';
     }
-    if (entry.kind == BackupKind::File || entry.kind == BackupKind::Folder) {
+    if (IsEntryKind(entry.kind)) {
         line += AttributeField(entry.attributes) + ' ';
     }
     line += Escape(entry.name);

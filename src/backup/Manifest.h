@@ -9,6 +9,7 @@
 //   file D:00002 00 d:\data\a.dat          a file stored in the run's folder on drive D:
 //   folder 00003 10 c:\newapp              a folder kept as "00003" (it was empty then)
 //   folder 10 c:\newapp                    a folder that was removed, not kept
+//   tree 00004 10 c:\newapp\lib            a folder kept whole, with all it held
 //   config C:\CONFIG.SYS                   CONFIG.SYS as it was, stored as "CONFIG.SYS"
 //   application NewApp                     an application of the user profile, in "PROFILE.INI"
 //
@@ -26,15 +27,20 @@
 #include "platform/dos/FileHandle.h"
 #include "platform/dos/Types.h"
 
-enum class BackupKind { File, Folder, ConfigSys, Application };
+enum class BackupKind { File, Folder, Tree, ConfigSys, Application };
+
+// The kinds that are entries of a drive, with a store and attributes.
+inline bool IsEntryKind(BackupKind kind) {
+    return kind == BackupKind::File || kind == BackupKind::Folder || kind == BackupKind::Tree;
+}
 
 struct BackupEntry {
     BackupKind kind = BackupKind::File;
-    // File, and Folder kept with its traits: the name of the stored piece in the run's folder
+    // File, Tree, and Folder kept with its traits: the name of the stored piece in the run's folder
     // (digits), or "X:" and digits for the run's folder at the top of drive X:, where it went by
     // rename from a file system of its own.
     std::string store;
-    ULONG attributes = 0;  // File and Folder: FILE_* attributes it had
+    ULONG attributes = 0;  // File, Folder and Tree: FILE_* attributes it had
     std::string name;      // the path it came from, or the application's name
     bool operator==(const BackupEntry&) const = default;
 };

@@ -10,6 +10,8 @@ const char* KindWord(BackupKind kind) {
             return "file";
         case BackupKind::Folder:
             return "folder";
+        case BackupKind::Tree:
+            return "tree";
         case BackupKind::ConfigSys:
             return "config";
         case BackupKind::Application:

@@ -5,6 +5,7 @@
 #include "core/WorkFiles.h"
 #include "platform/dos/FileOps.h"
 #include "platform/dos/Search.h"
+#include "platform/dos/Trees.h"
 #include "platform/prf/ProfileHandle.h"
 #include "profiles/NameList.h"
 
@@ -25,7 +26,8 @@ class EntryCollector : public FolderEntrySink {
     std::vector<FolderEntry> entries;
 };
 
-void AddFiles(const std::string& folder, std::vector<RunPiece>& pieces) {
+// The files of the run folder and of its groups; a folder in a group is a kept tree, one piece.
+void AddFiles(const std::string& folder, std::vector<RunPiece>& pieces, bool inGroup = false) {
     EntryCollector listed;
     if (ListFolder(folder, kEveryEntry, listed) != NO_ERROR) {
         pieces.push_back({folder, ""});
@@ -36,8 +38,8 @@ void AddFiles(const std::string& folder, std::vector<RunPiece>& pieces) {
         if (entry.name.starts_with('.')) {
             continue;  // what the platform leaves after a killed write; no kept piece is hidden
         }
-        if (entry.folder) {
-            AddFiles(path, pieces);
+        if (entry.folder && !inGroup) {
+            AddFiles(path, pieces, entry.name != kHeldFolders);
         } else {
             pieces.push_back({path, ""});
         }
@@ -77,6 +79,7 @@ std::vector<RunPiece> ListRunPieces(HAB hab, const std::string& runFolder) {
 bool NamesPiece(const std::string& runFolder, const BackupEntry& entry, const RunPiece& piece) {
     switch (entry.kind) {
         case BackupKind::File:
+        case BackupKind::Tree:
             return piece.application.empty() &&
                    piece.path == StoredFilePath(runFolder, entry.store);
         case BackupKind::Folder:
@@ -94,7 +97,9 @@ bool NamesPiece(const std::string& runFolder, const BackupEntry& entry, const Ru
 
 void DropRunPiece(HAB hab, const RunPiece& piece) {
     if (piece.application.empty()) {
-        DeleteFileWhole(piece.path);
+        if (DeleteFileWhole(piece.path) == ERROR_ACCESS_DENIED) {
+            DosDeleteTree(piece.path);  // a kept tree
+        }
         return;
     }
     const ProfileHandle profile(hab, piece.path);
@@ -102,15 +107,5 @@ void DropRunPiece(HAB hab, const RunPiece& piece) {
 }
 
 void RemoveRunFolder(const std::string& runFolder) {
-    EntryCollector listed;
-    ListFolder(runFolder, kEveryEntry, listed);
-    for (const FolderEntry& entry : listed.entries) {
-        const std::string path = WorkFilePath(runFolder, entry.name);
-        if (entry.folder) {
-            RemoveRunFolder(path);  // the groups of stored files
-        } else {
-            DeleteFileWhole(path);
-        }
-    }
-    DosDeleteDir(runFolder);
+    DosDeleteTree(runFolder);
 }

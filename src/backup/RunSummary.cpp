@@ -92,6 +92,7 @@ BackupRunSummary SummarizeBackupRun(const std::string& programDirectory, const s
                     ++summary.files;
                     break;
                 case BackupKind::Folder:
+                case BackupKind::Tree:
                     ++summary.folders;
                     break;
                 case BackupKind::Application:

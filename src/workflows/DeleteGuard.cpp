@@ -73,6 +73,24 @@ bool DeleteGuard::Load(HWND owner, const std::string& programDirectory) {
     return true;
 }
 
+bool DeleteGuard::MayTakeWhole(std::string_view folder,
+                               const std::vector<std::string>& below) const {
+    if (!Refusal(folder).empty() ||
+        std::any_of(below.begin(), below.end(),
+                    [this](const std::string& path) { return InSnapshot(path); })) {
+        return false;
+    }
+    EntryIdentity entry;
+    if (DosQueryEntryIdentity(folder, &entry) != NO_ERROR) {
+        return false;
+    }
+    if (programDirectoryKnown_ && programDirectory_.LiesWithin(entry)) {
+        return false;
+    }
+    return std::none_of(systemFiles_.begin(), systemFiles_.end(),
+                        [&entry](const EntryIdentity& file) { return file.LiesWithin(entry); });
+}
+
 bool DeleteGuard::InSnapshot(std::string_view path) const {
     return std::binary_search(snapshotHashes_.begin(), snapshotHashes_.end(), PathHash(path));
 }

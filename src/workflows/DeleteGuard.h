@@ -24,6 +24,10 @@ class DeleteGuard {
     // it may be.
     std::string_view Refusal(std::string_view path) const;
 
+    // Whether the folder `folder` may go whole with `below`, every entry it holds: none of them
+    // was there before the installation, and no entry this guard protects lies within it.
+    bool MayTakeWhole(std::string_view folder, const std::vector<std::string>& below) const;
+
     // Whether DIRDATA.DAT records names as the host spells them (version 11), so that a listed
     // path names one host entry even beside another differing only in letter case.
     bool ExactNames() const { return exactNames_; }

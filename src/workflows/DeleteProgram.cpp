@@ -1,5 +1,6 @@
 #include "workflows/DeleteProgram.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/dos/FileOps.h"
 #include "platform/dos/Paths.h"
 #include "platform/dos/Search.h"
+#include "platform/dos/Trees.h"
 #include "platform/pm/Controls.h"
 #include "platform/pm/MessageBox.h"
 #include "platform/pm/Messages.h"
@@ -54,9 +56,12 @@ void MakeReadOnly(const std::string& folder) {
     }
 }
 
-// The walk over the selected items of the file list: files go at once, directories are only
-// collected, since the entries inside them come after them in the list. An item whose entry
-// could not be deleted stays in the list, deselected, so that the next delete finds it again.
+// The walk over the selected items of the file list. Every question is asked first, in the order
+// of the list; then the confirmed entries go in that order: files at once, folders only collected,
+// since the entries inside them come after them in the list. A new folder confirmed with
+// everything it holds goes whole (one rename into the backup, or one pass like `rm -rf`), where
+// the host shows it holding exactly what was confirmed. An item whose entry could not be deleted
+// stays in the list, deselected, so that the next delete finds it again.
 class FileWalk {
   public:
     // With a backup run, what would be deleted is moved into it instead.
@@ -69,19 +74,15 @@ class FileWalk {
           variants_(guard.ExactNames()) {}
 
     void Run(SelectionList& list) {
-        for (LONG index = list.FirstSelected(); index != LIT_NONE; index = list.FirstSelected()) {
-            const std::string text = list.ItemText(index);
-            if (text.empty() || text.front() != 'n') {
-                list.Deselect(index);
-                continue;
+        Ask(list);
+        for (std::size_t next = 0; next < confirmed_.size();) {
+            next = Act(next);
+        }
+        // From the last item back, so that each index still names its item.
+        for (auto item = confirmed_.rbegin(); item != confirmed_.rend(); ++item) {
+            if (item->gone) {
+                list.Remove(item->index);
             }
-            const std::string path = text.substr(std::min(text.size(), kNewEntryPrefix.size()));
-            if (WinMessageBox(HWND_DESKTOP, commandWindow_, path, "Lösche Datei :", 0,
-                              MB_OKCANCEL | MB_MOVEABLE) != MBID_OK) {
-                list.Deselect(index);
-                continue;
-            }
-            Act(list, index, path);
         }
     }
 
@@ -110,49 +111,121 @@ class FileWalk {
         std::string path;
         bool wasReadOnly = false;
     };
+    struct Confirmed {
+        LONG index;
+        std::string path;
+        bool gone = false;  // taken out of the list at the end
+    };
 
-    void Refuse(SelectionList& list, LONG index, const std::string& path, std::string_view reason) {
-        list.Deselect(index);
-        notDeleted_.Add(IDS_CANNOT_DELETE, path, reason);
+    // Every selected new entry is asked about; each leaves the selection, and those confirmed
+    // are collected.
+    void Ask(SelectionList& list) {
+        for (LONG index = list.FirstSelected(); index != LIT_NONE; index = list.FirstSelected()) {
+            const std::string text = list.ItemText(index);
+            list.Deselect(index);
+            if (text.empty() || text.front() != 'n') {
+                continue;
+            }
+            std::string path = text.substr(std::min(text.size(), kNewEntryPrefix.size()));
+            if (WinMessageBox(HWND_DESKTOP, commandWindow_, path, "Lösche Datei :", 0,
+                              MB_OKCANCEL | MB_MOVEABLE) == MBID_OK) {
+                confirmed_.push_back({index, std::move(path)});
+            }
+        }
     }
 
-    void Act(SelectionList& list, LONG index, const std::string& path) {
+    // The end of the confirmed entries below the folder at `first`: they follow it in the list.
+    std::size_t EndOfFolder(std::size_t first) const {
+        const std::string prefix = confirmed_[first].path + '\\';
+        std::size_t end = first + 1;
+        while (end < confirmed_.size() && confirmed_[end].path.starts_with(prefix)) {
+            ++end;
+        }
+        return end;
+    }
+
+    // Acts on the confirmed entry at `at`; the next one to act on.
+    std::size_t Act(std::size_t at) {
+        Confirmed& item = confirmed_[at];
+        const std::string& path = item.path;
         if (variants_.IsAmbiguous(path)) {
-            Refuse(list, index, path, kAmbiguousPath);
-            return;
+            notDeleted_.Add(IDS_CANNOT_DELETE, path, kAmbiguousPath);
+            return at + 1;
         }
         // The name is looked up as it stands: '*' and '?' are bytes of a Linux name here. FIFOs,
         // sockets and device nodes are system entries, deleted like files.
         FILEFINDBUF3 found;
         if (!IsDriveAbsolute(path) ||
             DosFindEntry(path, FILE_DIRECTORY | FILE_SYSTEM, &found) != NO_ERROR) {
-            list.Deselect(index);
-            notDeleted_.Add(IDS_CANNOT_FIND, path);
-            return;
+            // Below a folder that went in part, the entry went with it.
+            item.gone = !partlyGone_.empty() && IsPathOrBelow(path, partlyGone_, false);
+            if (!item.gone) {
+                notDeleted_.Add(IDS_CANNOT_FIND, path);
+            }
+            return at + 1;
         }
         if (const std::string_view reason = guard_.Refusal(path); !reason.empty()) {
-            Refuse(list, index, path, reason);
-            return;
+            notDeleted_.Add(IDS_CANNOT_DELETE, path, reason);
+            return at + 1;
         }
-        // Every folder is a folder, also a read-only one: it loses that attribute now, so that
-        // the entries inside it can go before it does.
         if ((found.attrFile & FILE_DIRECTORY) != 0) {
+            const std::size_t end = EndOfFolder(at);
+            if (TakeWhole(at, end, found.attrFile)) {
+                for (std::size_t below = at; below < end; ++below) {
+                    confirmed_[below].gone = true;
+                }
+                return end;
+            }
+            // Every folder is a folder, also a read-only one: it loses that attribute now, so
+            // that the entries inside it can go before it does.
             if (IsReadOnly(found)) {
                 ResetFileAttributes(path, path.size());
             }
             pending_.push_back({path, IsReadOnly(found)});
-            list.Remove(index);
-            return;
+            item.gone = true;
+            return at + 1;
         }
-        const bool gone =
-            backup_ != nullptr ? backup_->KeepFile(path) : ForceDelete(path) == NO_ERROR;
-        if (!gone) {
+        item.gone = backup_ != nullptr ? backup_->KeepFile(path, found.attrFile)
+                                       : ForceDelete(path) == NO_ERROR;
+        if (!item.gone) {
             notDeleted_.Add(IDS_CANNOT_DELETE, path);
             failed_ = true;
-            list.Deselect(index);
-            return;
         }
-        list.Remove(index);
+        return at + 1;
+    }
+
+    // Takes the folder at `at` with the confirmed entries up to `end`, when they are all it holds.
+    // Names are compared exactly, so only where the list spells them as the host does.
+    bool TakeWhole(std::size_t at, std::size_t end, ULONG attributes) {
+        if (!guard_.ExactNames() || !wholeFolders_) {
+            return false;
+        }
+        const std::string& folder = confirmed_[at].path;
+        std::vector<std::string> held;
+        if (DosListTree(folder, held) != NO_ERROR || held.size() != end - at - 1) {
+            return false;
+        }
+        std::vector<std::string> listed;
+        listed.reserve(held.size());
+        for (std::size_t below = at + 1; below < end; ++below) {
+            listed.push_back(confirmed_[below].path);
+        }
+        std::sort(held.begin(), held.end());
+        std::sort(listed.begin(), listed.end());
+        if (held != listed || !guard_.MayTakeWhole(folder, held)) {
+            return false;
+        }
+        if (backup_ != nullptr) {
+            // A folder that no rename can take (another file system, no room for the run on
+            // it) makes none of the others any likelier: they go entry by entry.
+            wholeFolders_ = backup_->KeepTree(folder, attributes);
+            return wholeFolders_;
+        }
+        if (DosDeleteTree(folder) == NO_ERROR) {
+            return true;
+        }
+        partlyGone_ = folder;
+        return false;
     }
 
     HWND commandWindow_;
@@ -160,7 +233,10 @@ class FileWalk {
     NotDeleted& notDeleted_;
     const DeleteGuard& guard_;
     CaseVariantCheck variants_;
+    std::vector<Confirmed> confirmed_;
     std::vector<PendingFolder> pending_;
+    std::string partlyGone_;  // a folder whose removal as a whole stopped part way
+    bool wholeFolders_ = true;
     bool failed_ = false;
 };
 

@@ -310,6 +310,24 @@ APIRET ResolvePath(std::string_view os2Path, std::string& hostPath) {
     return error;
 }
 
+APIRET DosQuerySpelledPath(std::string_view os2Path, std::string& spelled) {
+    if (os2Path.size() < 3 || os2Path[1] != ':' || !IsPathSeparator(os2Path[2]))
+        return ERROR_INVALID_NAME;
+    const std::shared_ptr<const BootedMachine> machine = CurrentBootedMachine();
+    HostLocation location;
+    if (const APIRET error = ResolveLocation(*machine, os2Path, location); error != NO_ERROR)
+        return error;
+    const DriveMapping* drive = FindDrive(machine->config, os2Path[0]);
+    const std::optional<std::string> below =
+        drive != nullptr ? PathBelowDrive(location.hostPath, *drive) : std::nullopt;
+    if (!below)
+        return ERROR_PATH_NOT_FOUND;
+    spelled.assign(os2Path.substr(0, 2));
+    if (!below->empty())
+        spelled.append(1, '\\').append(*below);
+    return NO_ERROR;
+}
+
 APIRET DosQueryCurrentDisk(ULONG* driveNumber, ULONG* logicalMap) {
     const std::shared_ptr<const BootedMachine> machine = CurrentBootedMachine();
     const DriveMapping* current = CurrentDrive(machine->config);

@@ -28,6 +28,11 @@ APIRET ResolvePath(std::string_view os2Path, std::string& hostPath);
 // `os2Path` names is left out. None when the entry does not exist.
 std::vector<std::string> OtherDriveSpellings(std::string_view os2Path);
 
+// The drive-absolute path `os2Path` ("X:\a\b") with each component spelled as the host stores it,
+// found in one resolution; a last component that does not exist keeps the spelling given.
+// ERROR_INVALID_NAME for a path that is not drive-absolute, else the errors of ResolvePath.
+APIRET DosQuerySpelledPath(std::string_view os2Path, std::string& spelled);
+
 // DosQueryCurrentDisk: the current drive (1 = A:), the innermost drive whose host folder holds the
 // host's current directory, else the boot drive; `logicalMap` gets one bit per drive of the table
 // (bit 0 = A:).
