@@ -1,5 +1,6 @@
-// The GUI program: boots the OS/2 machine (the drive table of OS2_DRIVES, or the demo machine),
-// registers the resources and runs the main window until the user ends it.
+// The GUI program: boots the OS/2 machine (the drive table of OS2_DRIVES, the one stored in the
+// current directory, or the demo machine), registers the resources and runs the main window until
+// the user ends it.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,8 +17,9 @@ constexpr const char* kUsage =
     "\n"
     "Quorin watches what an installation does to an OS/2 machine and takes it back.\n"
     "With OS2_DRIVES set (\"C:=/folder;D:=/other,FAT\"), Quorin runs on that drive table, in\n"
-    "the current directory, which holds QUORIN.INI. Without it, Quorin runs on the demo machine\n"
-    "in $XDG_DATA_HOME/quorin (~/.local/share/quorin), made on first use.\n";
+    "the current directory, which holds QUORIN.INI. Without it, Quorin runs on the drive table\n"
+    "that `quorin-cli init --map` stored in the current directory (QUORIN.DRV), or else on the\n"
+    "demo machine in $XDG_DATA_HOME/quorin (~/.local/share/quorin), made on first use.\n";
 
 }  // namespace
 
