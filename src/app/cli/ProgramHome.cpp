@@ -38,9 +38,10 @@ bool SettingsFileIsHere(ProgressDisplay& progress) {
         return true;
     }
     progress.Line("quorin-cli: no " + std::string(kSettingsFile) + " in " + CurrentHostFolder() +
-                  "; with OS2_DRIVES set, run quorin-cli in a program directory, or make an "
-                  "empty folder of a drive one with `quorin-cli init`; without OS2_DRIVES it "
-                  "runs on the demo machine, in its program directory " +
+                  "; run quorin-cli in a program directory, or make an empty folder one with "
+                  "`quorin-cli init --map C=FOLDER ...` (drives of your own folders) or, with "
+                  "OS2_DRIVES set, `quorin-cli init`; without either it runs on the demo "
+                  "machine, in its program directory " +
                   DemoProgramDirectory(DemoMachineRoot()));
     return false;
 }
