@@ -82,7 +82,7 @@ TEST_F(CliHomeTest, InitMakesAProgramDirectoryThatTheScanThenLeavesOut) {
     ASSERT_EQ(init.status, 0) << init.err;
     EXPECT_THAT(init.err, HasSubstr("init done: c:\\tools\\quorin is a program directory"));
     EXPECT_EQ(ReadProfileApplications(machine, "C:\\Tools\\Quorin\\QUORIN.INI"),
-              (std::vector<std::string>{"Path", "Program", "Optionen"}));
+              (std::vector<std::string>{"Path", "Program", "Optionen", "Erweitert"}));
     const ProfileMap expected = {{"Path", {{"programPath", Sz("c:\\tools\\quorin")}}},
                                  {"Program", {{"Version", U16Le(11)}}},
                                  {"Optionen",
@@ -90,7 +90,9 @@ TEST_F(CliHomeTest, InitMakesAProgramDirectoryThatTheScanThenLeavesOut) {
                                    {"Quickscan", U32Le(0)},
                                    {"Drivemap", U32Le(0x0C)},
                                    {"Delete", U32Le(0)},
-                                   {"Alldrives", U32Le(0)}}}};
+                                   {"Alldrives", U32Le(0)}}},
+                                 // Backup on: a delete in a new program directory can be undone.
+                                 {"Erweitert", {{"Backup", U32Le(1)}}}};
     EXPECT_EQ(ReadProfile(machine, "C:\\Tools\\Quorin\\QUORIN.INI"), expected);
     EXPECT_EQ(machine.ReadHostFile("C:\\Tools\\Quorin\\Quorin.HLP"), SourceHelpFile());
 

@@ -168,7 +168,7 @@ TEST_F(CliCycleTest, WithBackupOnRestorePutsBackWhatTheWayAllowsAndReportsTheRes
     EXPECT_EQ(list.status, 0) << list.err;
     EXPECT_THAT(list.out,
                 ::testing::MatchesRegex("[0-9]{8}-[0-9]{6}  files 7, folders 3, applications 2, "
-                                        "CONFIG.SYS yes\n"));
+                                        "CONFIG.SYS yes, [0-9]+ bytes\n"));
 
     const CliRun elsewhere = Run("restore ..\\\\..\\\\DATA");
     EXPECT_EQ(elsewhere.status, 1);

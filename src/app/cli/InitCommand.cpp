@@ -1,8 +1,8 @@
 // quorin-cli init [--map C=FOLDER[,FILESYSTEM] ...] [--boot C] [--drives C,D,...] [--nested]:
 // makes the current folder, an empty folder of a drive, a program directory: QUORIN.INI with the
 // program directory spelled as the walker spells paths, format version 11 and the options with
-// the chosen drives (C:, or with --map every mapped drive), the help file Quorin.HLP, and with
-// --map the drive table QUORIN.DRV, which later runs in this folder boot on.
+// the chosen drives (C:, or with --map every mapped drive) and Backup on, the help file
+// Quorin.HLP, and with --map the drive table QUORIN.DRV, which later runs in this folder boot on.
 #include <algorithm>
 #include <string>
 
@@ -149,6 +149,7 @@ int RunInitCommand(CliSession& session, const std::vector<std::string>& argument
     std::string error;
     Options options;
     ResetOptions(options);
+    options.Backup = 1;  // a new program directory keeps what a delete removes
     InitArguments parsed;
     ParseInitArguments(arguments, parsed, error);  // BootInitMachine has checked them
     if (!parsed.maps.empty()) {

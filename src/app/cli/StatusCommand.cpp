@@ -1,9 +1,11 @@
 // quorin-cli status: which work files exist, and which step of the cycle comes next, decided as
-// the window decides it when it starts: by DIRDATA.DAT and DIFFDATA.DAT alone; and the drive
-// table.
+// the window decides it when it starts: by DIRDATA.DAT and DIFFDATA.DAT alone; and how much the
+// kept backup runs hold; and the drive table.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "backup/RunSummary.h"
 #include "cli/Commands.h"
 #include "cli/DriveTableText.h"
 #include "core/WorkFiles.h"
@@ -36,6 +38,15 @@ int RunStatusCommand(CliSession& session, const std::vector<std::string>&) {
         std::printf("%-13s %s\n", std::string(name).c_str(),
                     WorkFilePresent(path) ? "present" : "absent");
     }
+    const std::vector<BackupRunSummary> runs = SummarizeBackupRuns(directory);
+    std::uint64_t bytes = 0;
+    std::size_t entries = 0;
+    for (const BackupRunSummary& run : runs) {
+        bytes += run.bytes;
+        entries += run.Entries();
+    }
+    std::printf("backup runs: %zu, holding %zu entries in %s bytes\n", runs.size(), entries,
+                std::to_string(bytes).c_str());
     std::printf("next: %s\n", NextStep(ReadCycleStage(directory)));
     PrintDriveTable();
     return 0;
