@@ -1,6 +1,7 @@
 // Static texts, buttons, list boxes, and the frame with its action-bar menu.
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
@@ -252,6 +253,46 @@ TEST_F(ControlsTest, TabStopsAtTheControlsOnlyNotAtTheWindowsHoldingThem) {
     QWidget* const buttonWidget = pm::FindWindow(button)->widget;
     QWidget* const listWidget = pm::FindWindow(list)->widget;
     EXPECT_EQ(stops, (std::vector<QWidget*>{listWidget, buttonWidget, listWidget, buttonWidget}));
+}
+
+// Enter presses the push-button that has the focus, as the space bar does.
+TEST_F(ControlsTest, EnterPressesTheFocusedPushButton) {
+    const HWND button =
+        MakeChild(page_, WC_BUTTON, "Zurücklegen", WS_VISIBLE | BS_PUSHBUTTON, 20, 250, 80, 30, 9);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(pm::FindWindow(button)->widget, &press);
+    }
+    Pump();
+    const std::vector<Received> commands = ReceivedOf(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].mp1, 9u);
+}
+
+// Each item carries a handle; a folder or file handle shows its symbol before the text.
+TEST_F(ControlsTest, ItemHandlesStayWithTheirItemsAndShowTheKindOfEntry) {
+    const HWND list = MakeList(LS_MULTIPLESEL);
+    for (const char* text : {"neu : c:\\app", "neu : c:\\app\\a.exe", "gelöscht : c:\\old"}) {
+        WinSendMsg(list, LM_INSERTITEM, MPFROMINDEX(LIT_END), MPFROMP(text));
+    }
+    EXPECT_TRUE(WinSendMsg(list, LM_SETITEMHANDLE, MPFROMLONG(0), MPFROMLONG(LIH_FOLDER)));
+    EXPECT_TRUE(WinSendMsg(list, LM_SETITEMHANDLE, MPFROMLONG(1), MPFROMLONG(LIH_FILE)));
+    EXPECT_FALSE(WinSendMsg(list, LM_SETITEMHANDLE, MPFROMLONG(3), MPFROMLONG(LIH_FILE)));
+    WinSendMsg(list, LM_INSERTITEM, MPFROMINDEX(0), MPFROMP("geändert : c:\\config.sys"));
+    WinSendMsg(list, LM_DELETEITEM, MPFROMINDEX(2), nullptr);  // the file moved down to 2
+    const auto handle = [list](LONG index) {
+        return LONGFROMMR(WinSendMsg(list, LM_QUERYITEMHANDLE, MPFROMLONG(index), nullptr));
+    };
+    EXPECT_EQ(handle(0), 0u);
+    EXPECT_EQ(handle(1), LIH_FOLDER);
+    EXPECT_EQ(handle(2), 0u);
+    const auto* view = static_cast<QListView*>(pm::FindWindow(list)->widget);
+    const auto icon = [view](int row) {
+        return view->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+    };
+    EXPECT_FALSE(icon(1).isNull());
+    EXPECT_TRUE(icon(0).isNull());
+    EXPECT_TRUE(icon(2).isNull());
 }
 
 // Keys and clicks as the user gives them to the list's widget.

@@ -179,6 +179,32 @@ TEST_F(NotebookTest, TurningShowsOnlyTheTopPageWindowAndItsStatus) {
     EXPECT_FALSE(next->isEnabled());  // the last page
 }
 
+// The keyboard follows the page turned to: a list on a page out of sight is reached at once,
+// and no key goes to a control that is no longer shown.
+TEST_F(NotebookTest, TurningMovesTheFocusInTheNotebookToTheFirstControlOfThePage) {
+    const ULONG main = Insert(BKA_MAJOR | BKA_AUTOPAGESIZE, "Hauptseite", nullptr);
+    const ULONG files = Insert(BKA_MAJOR | BKA_AUTOPAGESIZE, "Dateisystem", nullptr);
+    const HWND mainPage = AttachPage(main, 3000);
+    const HWND filePage = AttachPage(files, 3001);
+    const HWND button = MakeChild(mainPage, WC_BUTTON, "System sichern", WS_VISIBLE | BS_PUSHBUTTON,
+                                  20, 20, 150, 30, 1010);
+    const HWND list = MakeChild(filePage, WC_LISTBOX, "", WS_VISIBLE, 20, 20, 300, 150, 1001);
+    WinSetWindowPos(client_, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE);
+    WinSendMsg(book_, BKM_TURNTOPAGE, MPFROMLONG(files), nullptr);
+    Pump();
+    WinSetFocus(HWND_DESKTOP, list);
+    ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), list);
+
+    // The last control of the notebook loses the focus: the next in the window's chain would be
+    // the page-turn arrows, not the button of the page now shown.
+    WinSendMsg(book_, BKM_TURNTOPAGE, MPFROMLONG(main), nullptr);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), button);
+    WinSendMsg(book_, BKM_TURNTOPAGE, MPFROMLONG(main), nullptr);  // the same page: it stays
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), button);
+    WinSendMsg(book_, BKM_TURNTOPAGE, MPFROMLONG(files), nullptr);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), list);
+}
+
 TEST_F(NotebookTest, DeletingAPageDestroysItsWindowAndTurnsOn) {
     const ULONG main = Insert(BKA_MAJOR | BKA_AUTOPAGESIZE, "Hauptseite", nullptr);
     const ULONG files = Insert(BKA_MAJOR | BKA_AUTOPAGESIZE, "Dateisystem", nullptr);

@@ -12,6 +12,7 @@
 
 #include "platform/pm/Messages.h"
 #include "platform/pm/Window.h"
+#include "platform/pm/detail/SessionWatch.h"
 #include "platform/pm/detail/ThreadState.h"
 #include "platform/pm/detail/WindowRecord.h"
 
@@ -104,6 +105,9 @@ BOOL WinTerminate(HAB hab) {
     }
     if (--thread.habUses > 0) {
         return TRUE;
+    }
+    if (OnGuiThread()) {
+        StopSessionWatch();
     }
     for (const HWND hwnd : TopLevelWindows(hab)) {
         WinDestroyWindow(hwnd);

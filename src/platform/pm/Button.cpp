@@ -1,5 +1,6 @@
 // Push-buttons and check boxes.
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include "platform/pm/Controls.h"
@@ -37,15 +38,32 @@ void Clicked(HWND hwnd) {
                MPFROMLONG(static_cast<ULONG>(hwnd)));
 }
 
+// Enter presses the push-button that has the focus, as the space bar does; in a dialog it goes
+// to the dialog procedure, which presses the default button.
+class PushButton : public QPushButton {
+  public:
+    explicit PushButton(QWidget* parent) : QPushButton(parent) {
+        setAutoDefault(false);  // no Qt default-button handling besides ours
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && event->modifiers() == Qt::NoModifier && window()->windowType() != Qt::Dialog) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
 }  // namespace
 
 QWidget* CreateButton(WindowRecord& window, QWidget* parent) {
     const ULONG kind = window.style & BS_PRIMARYSTYLES;
     QAbstractButton* button = nullptr;
     if (kind == BS_PUSHBUTTON) {
-        auto* push = new QPushButton(parent);
-        push->setAutoDefault(false);  // Enter in a dialog goes to the dialog procedure
-        button = push;
+        button = new PushButton(parent);
     } else if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX) {
         button = new QCheckBox(parent);
     } else {

@@ -91,6 +91,10 @@ constexpr SHORT LIT_SORTDESCENDING = -3;
 //                                    -> bytes copied (at most bufferSize - 1, then a zero)
 // LM_SETITEMTEXT (index, text)       -> TRUE
 // LM_SETTOPINDEX (index)             -> TRUE
+// LM_SETITEMHANDLE (index, handle)   -> TRUE; the item's handle, 0 when it is inserted. Here a
+//                                       handle LIH_FOLDER or LIH_FILE also shows the symbol of a
+//                                       folder or a file before the item's text.
+// LM_QUERYITEMHANDLE (index)         -> the handle, or 0
 constexpr ULONG LM_QUERYITEMCOUNT = 0x0160;
 constexpr ULONG LM_INSERTITEM = 0x0161;
 constexpr ULONG LM_SETTOPINDEX = 0x0162;
@@ -100,7 +104,11 @@ constexpr ULONG LM_QUERYSELECTION = 0x0165;
 constexpr ULONG LM_SETITEMTEXT = 0x0166;
 constexpr ULONG LM_QUERYITEMTEXTLENGTH = 0x0167;
 constexpr ULONG LM_QUERYITEMTEXT = 0x0168;
+constexpr ULONG LM_SETITEMHANDLE = 0x0169;
+constexpr ULONG LM_QUERYITEMHANDLE = 0x016A;
 constexpr ULONG LM_DELETEALL = 0x016E;
+constexpr ULONG LIH_FOLDER = 1;
+constexpr ULONG LIH_FILE = 2;
 
 constexpr USHORT LN_SELECT = 1;
 constexpr USHORT LN_ENTER = 5;

@@ -2,9 +2,11 @@
 // model of their own, one byte string each, and the view asks only for the rows it shows, so a
 // list of hundreds of thousands of lines fills and scrolls quickly. Indexes are full integers.
 #include <QAbstractListModel>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QInputEvent>
 #include <QListView>
+#include <QStyle>
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -36,6 +38,9 @@ class ListModel : public QAbstractListModel {
         if (role == Qt::DisplayRole) {
             return ShownText(items_[static_cast<std::size_t>(index.row())]);
         }
+        if (role == Qt::DecorationRole) {
+            return KindIcon(handles_[static_cast<std::size_t>(index.row())]);
+        }
         if (role == Qt::SizeHintRole && itemSize_.isValid()) {
             return itemSize_;  // every row as wide as the widest, so the view can scroll to it
         }
@@ -48,17 +53,20 @@ class ListModel : public QAbstractListModel {
     void Insert(int row, std::string bytes) {
         beginInsertRows({}, row, row);
         items_.insert(items_.begin() + row, std::move(bytes));
+        handles_.insert(handles_.begin() + row, 0);
         endInsertRows();
         Measure(Bytes(row));
     }
     void Remove(int row) {
         beginRemoveRows({}, row, row);
         items_.erase(items_.begin() + row);
+        handles_.erase(handles_.begin() + row);
         endRemoveRows();
     }
     void Clear() {
         beginResetModel();
         items_.clear();
+        handles_.clear();
         longestBytes_ = 0;
         itemSize_ = QSize();
         endResetModel();
@@ -67,6 +75,20 @@ class ListModel : public QAbstractListModel {
         items_[static_cast<std::size_t>(row)] = std::move(bytes);
         Measure(Bytes(row));
         emit dataChanged(index(row), index(row));
+    }
+
+    ULONG Handle(int row) const { return handles_[static_cast<std::size_t>(row)]; }
+    void SetHandle(int row, ULONG handle) {
+        handles_[static_cast<std::size_t>(row)] = handle;
+        if (!KindIcon(handle).isNull() && !iconRoom_) {
+            iconRoom_ = true;  // every row is measured anew with room for the symbol
+            longestBytes_ = 0;
+            itemSize_ = QSize();
+            for (const std::string& item : items_) {
+                Measure(item);
+            }
+        }
+        emit dataChanged(index(row), index(row), {Qt::DecorationRole});
     }
 
     // The font and row height that item widths are measured with.
@@ -84,15 +106,25 @@ class ListModel : public QAbstractListModel {
             return;
         }
         longestBytes_ = bytes.size();
-        const int width =
-            metrics_->horizontalAdvance(ShownText(bytes)) + 2 * metrics_->averageCharWidth() + 8;
+        const int width = metrics_->horizontalAdvance(ShownText(bytes)) +
+                          2 * metrics_->averageCharWidth() + 8 + (iconRoom_ ? rowHeight_ + 4 : 0);
         if (!itemSize_.isValid() || width > itemSize_.width()) {
             itemSize_ = QSize(width, rowHeight_);
             emit dataChanged(index(0), index(0), {Qt::SizeHintRole});
         }
     }
 
+    static QIcon KindIcon(ULONG handle) {
+        if (handle != LIH_FOLDER && handle != LIH_FILE) {
+            return {};
+        }
+        return QApplication::style()->standardIcon(handle == LIH_FOLDER ? QStyle::SP_DirIcon
+                                                                        : QStyle::SP_FileIcon);
+    }
+
     std::vector<std::string> items_;
+    std::vector<ULONG> handles_;  // one per item
+    bool iconRoom_ = false;
     std::size_t longestBytes_ = 0;
     QSize itemSize_;
     std::optional<QFontMetrics> metrics_;
@@ -109,6 +141,7 @@ class ListBoxView : public QListView {
         setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
         setEditTriggers(QAbstractItemView::NoEditTriggers);
         model_->SetMetrics(fontMetrics(), fontMetrics().height() + 4);
+        setIconSize(QSize(fontMetrics().height(), fontMetrics().height()));  // fits in the row
     }
 
     ListModel& Items() const { return *model_; }
@@ -312,6 +345,13 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             }
             items.SetText(static_cast<int>(index), static_cast<const char*>(mp2));
             return MRFROMLONG(TRUE);
+        case LM_SETITEMHANDLE:
+            if (validIndex) {
+                items.SetHandle(static_cast<int>(index), LONGFROMMP(mp2));
+            }
+            return MRFROMLONG(validIndex ? TRUE : FALSE);
+        case LM_QUERYITEMHANDLE:
+            return MRFROMLONG(validIndex ? items.Handle(static_cast<int>(index)) : 0);
         case LM_SETTOPINDEX:
             if (validIndex) {
                 list.scrollTo(items.index(static_cast<int>(index)),

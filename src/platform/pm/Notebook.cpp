@@ -1,5 +1,6 @@
 // The notebook: pages in a row, major tabs on the right, a status line with page-turn buttons;
 // Alt+PgUp/PgDn and Ctrl+PgUp/PgDn turn the pages from the keyboard.
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -28,6 +29,18 @@ struct Page {
     std::string statusText;
     HWND window = NULLHANDLE;
 };
+
+// The first control of the page that Tab stops at; the page itself when it has none.
+void FocusFirstControl(QWidget& page) {
+    for (QWidget* next = page.nextInFocusChain(); next != &page && page.isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) != 0 && next->isVisibleTo(&page) &&
+            next->isEnabled()) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
 
 class NotebookWidget : public QWidget {
   public:
@@ -97,13 +110,23 @@ class NotebookWidget : public QWidget {
     }
 
     void TurnTo(ULONG id) {
+        const QWidget* focus = QApplication::focusWidget();
+        const ULONG before = topPage;
         topPage = Find(id) != nullptr ? id : (pages.empty() ? 0 : pages.front().id);
+        const bool focusMoves = topPage != before && focus != nullptr && isAncestorOf(focus);
+        QWidget* shown = nullptr;
         for (const Page& page : pages) {
             if (const WindowPtr window = FindWindow(page.window)) {
                 window->widget->setVisible(page.id == topPage);
+                shown = page.id == topPage ? window->widget : shown;
             }
         }
         ShowState();
+        // The keyboard follows the page: its first control takes the focus that was in the
+        // notebook, so that Tab goes on from there and no key lands on a page out of sight.
+        if (focusMoves && shown != nullptr) {
+            FocusFirstControl(*shown);
+        }
     }
 
     // Places the tabs, the status line, the page-turn buttons and the auto-sized page windows.

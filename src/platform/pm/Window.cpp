@@ -1,6 +1,7 @@
 // Window classes, creation and destruction, and the simple window attributes.
 #include "platform/pm/Window.h"
 
+#include <QApplication>
 #include <QWidget>
 #include <map>
 #include <mutex>
@@ -371,6 +372,22 @@ BOOL WinSetWindowPtr(HWND hwnd, LONG index, void* value) {
     }
     window->userPointer = value;
     return TRUE;
+}
+
+HWND WinQueryFocus(HWND /*desktop*/) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr && QApplication::activeWindow() == nullptr) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            focus = top->isVisible() && top->focusWidget() != nullptr ? top->focusWidget() : focus;
+        }
+    }
+    // A control's own parts (a list's viewport) stand for the control.
+    for (; focus != nullptr; focus = focus->parentWidget()) {
+        if (const WindowPtr window = WindowOfWidget(focus)) {
+            return window->hwnd;
+        }
+    }
+    return NULLHANDLE;
 }
 
 BOOL WinSetFocus(HWND /*desktop*/, HWND hwnd) {

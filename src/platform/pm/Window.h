@@ -196,3 +196,6 @@ USHORT WinQueryWindowUShort(HWND hwnd, LONG index);
 void* WinQueryWindowPtr(HWND hwnd, LONG index);
 BOOL WinSetWindowPtr(HWND hwnd, LONG index, void* value);
 BOOL WinSetFocus(HWND desktop, HWND hwnd);
+// The window with the keyboard focus: of the active window, or, when none is active, the one that
+// takes it when its window becomes active; NULLHANDLE when there is none.
+HWND WinQueryFocus(HWND desktop);
