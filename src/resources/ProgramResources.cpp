@@ -32,6 +32,7 @@ std::vector<MENUITEM> MainMenu() {
                     Item("~System sichern", IDM_SAVE_SYSTEM),
                     Item("~Veränderungen suchen", IDM_FIND_CHANGES),
                     Item("Programm ~löschen", IDM_DELETE_PROGRAM),
+                    Item("~Wiederherstellen", IDM_RESTORE),
                 }),
         Submenu("~Hilfe", IDM_HELP,
                 {

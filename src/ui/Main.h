@@ -22,6 +22,7 @@ constexpr USHORT IDM_HELP_INDEX = 506;
 constexpr USHORT IDM_HELP_USING = 507;
 constexpr USHORT IDM_HELP_PROCEDURE = 508;
 constexpr USHORT IDM_HELP_CONTENTS = 509;
+constexpr USHORT IDM_RESTORE = 520;  // turns to the page "Wiederherstellen"
 constexpr USHORT IDM_SEPARATOR = 65535;
 
 // Product-information dialog.
@@ -75,3 +76,14 @@ constexpr USHORT ID_PAGE_CONFIG = 3002;
 constexpr USHORT ID_PAGE_PROFILE = 3003;
 constexpr USHORT ID_PAGE_OPTIONS1 = 3004;
 constexpr USHORT ID_PAGE_OPTIONS2 = 3005;
+constexpr USHORT ID_PAGE_RESTORE = 3020;
+
+// The page "Wiederherstellen" and the line of counts above the file-changes list.
+constexpr USHORT ID_RUN_LIST = 1070;
+constexpr USHORT ID_RUN_CONTENTS = 1071;
+constexpr USHORT ID_RUN_LABEL = 1072;
+constexpr USHORT ID_RUN_CONTENTS_LABEL = 1073;
+constexpr USHORT IDB_RUN_RESTORE = 1074;  // "Zurücklegen"
+constexpr USHORT IDB_RUN_SHOW = 1075;     // "Inhalt zeigen"
+constexpr USHORT IDB_RUN_DROP = 1076;     // "Verwerfen"
+constexpr USHORT ID_FILE_COUNTS = 1077;

@@ -11,6 +11,7 @@
 #include "ui/ProductInfo.h"
 #include "ui/ProfilePage.h"
 #include "ui/ProgramState.h"
+#include "ui/RestorePage.h"
 #include "ui/ResultFiles.h"
 #include "ui/ResultPages.h"
 #include "ui/WindowSurface.h"
@@ -58,6 +59,9 @@ MRESULT Command(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case IDB_SAVE_SYSTEM:
             SaveSystem(MainWindowSurface(), window);
             return nullptr;
+        case IDM_RESTORE:
+            ShowRestorePage();
+            return nullptr;
         case IDM_PRODUCT_INFO:
             WinDlgBox(HWND_DESKTOP, window, ProductInfoDlgProc, 0, IDD_PRODUCT_INFO, nullptr);
             return nullptr;
@@ -87,7 +91,7 @@ MRESULT Command(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {
 void AddLine(USHORT listId, const char* text) {
     const WindowRegistry& windows = Program().windows;
     if (listId == ID_FILE_LIST) {
-        AppendListLine(windows.filePage.list, text);
+        AppendChangeLine(windows.filePage.list, text);
     } else if (listId == ID_CONFIG_LIST) {
         AppendListLine(windows.configPage.list, text);
     }
@@ -122,12 +126,16 @@ MRESULT ClientWndProc(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {
             EnableAction(Action::SaveSystem, TRUE);
             EnableAction(Action::FindChanges, TRUE);
             return nullptr;
-        case WMU_ANALYSIS_DONE:
-            ShowStatusText(windows.statusLine1, "Analyse des Systems beendet !");
+        case WMU_ANALYSIS_DONE: {
+            // With nothing found there is nothing to delete.
+            const bool found = ShowFindResult();
+            ShowStatusText(windows.statusLine1, found ? "Analyse des Systems beendet !"
+                                                      : "Keine Veränderungen gefunden");
             EnableAction(Action::SaveSystem, TRUE);
             EnableAction(Action::FindChanges, TRUE);
-            EnableAction(Action::DeleteProgram, TRUE);
+            EnableAction(Action::DeleteProgram, found ? TRUE : FALSE);
             return nullptr;
+        }
         case WMU_WORKER_ENDED:
             // A worker that reached its done message enabled the save; one that stopped on an
             // error left every action disabled.

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Settings.h"
 #include "platform/pm/Paint.h"
@@ -50,10 +51,13 @@ struct WindowRegistry {
     HWND findButton = NULLHANDLE;    // IDB_FIND_CHANGES
     HWND deleteButton = NULLHANDLE;  // IDB_DELETE_PROGRAM
 
-    ResultPage filePage;     // "Dateisystem", list ID_FILE_LIST
-    ResultPage configPage;   // "Config.Sys", list ID_CONFIG_LIST
-    ResultPage profilePage;  // "USER.INI", application list ID_APP_LIST
+    ResultPage filePage;           // "Dateisystem", list ID_FILE_LIST
+    HWND fileCounts = NULLHANDLE;  // the line of counts above it, ID_FILE_COUNTS
+    ResultPage configPage;         // "Config.Sys", list ID_CONFIG_LIST
+    ResultPage profilePage;        // "USER.INI", application list ID_APP_LIST
     ProfilePageWindows profileWindows;
+    ResultPage restorePage;         // "Wiederherstellen", list of runs ID_RUN_LIST
+    HWND runContents = NULLHANDLE;  // ID_RUN_CONTENTS
 
     // The check box of each drive C: to Z: on options page 1, or none when it has none.
     std::array<HWND, 24> driveBoxes{};
@@ -67,6 +71,7 @@ struct ProgramState {
     std::string programDirectory;
     Options options;
     ULONG findAttributeMask = 0;
+    std::vector<std::string> backupRuns;  // the runs of the page "Wiederherstellen", in its order
     FONTMETRICS fontMetrics;
 };
 

@@ -3,12 +3,17 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Catalogue.h"
 #include "core/ChangeRecords.h"
 #include "core/FileMessage.h"
 #include "core/WorkFiles.h"
 #include "platform/dos/FileHandle.h"
+#include "platform/pm/Controls.h"
+#include "platform/pm/Messages.h"
+#include "platform/pm/Window.h"
+#include "ui/NumberText.h"
 #include "ui/ProgramState.h"
 #include "ui/ResultPages.h"
 
@@ -20,6 +25,57 @@ int OpenFileOrReport(std::string_view path, HFILE* file, ULONG* action, ULONG si
     ShowFileMessage(FileMessageFamily::MainWindow, Program().windows.mainClient, IDS_CANNOT_OPEN,
                     path);
     return 0;
+}
+
+namespace {
+
+struct ChangeCounts {
+    std::size_t added = 0;
+    std::size_t removed = 0;
+    std::size_t changed = 0;
+};
+
+ChangeCounts CountChanges(const std::vector<ChangeRecord>& records) {
+    ChangeCounts counts;
+    for (const ChangeRecord& record : records) {
+        ++(record.kind == 'n'   ? counts.added
+           : record.kind == 'c' ? counts.changed
+                                : counts.removed);
+    }
+    return counts;
+}
+
+void ShowCounts(const ChangeCounts& counts) {
+    WinSetWindowText(Program().windows.fileCounts,
+                     ChangeCountsLine(counts.added, counts.removed, counts.changed));
+}
+
+LONG ItemCount(const ResultPage& page) {
+    return page.exists ? static_cast<LONG>(
+                             LONGFROMMR(WinSendMsg(page.list, LM_QUERYITEMCOUNT, nullptr, nullptr)))
+                       : 0;
+}
+
+}  // namespace
+
+std::string ChangeCountsLine(std::size_t added, std::size_t removed, std::size_t changed) {
+    return GroupedNumber(added) + " neu · " + GroupedNumber(removed) + " gelöscht · " +
+           GroupedNumber(changed) + " geändert";
+}
+
+bool ShowFindResult() {
+    const WindowRegistry& windows = Program().windows;
+    FileHandle file;
+    std::string data;
+    if (file.Open(WorkFilePath(Program().programDirectory, kChangesFileLowerCase),
+                  OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                  OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY)) {
+        ReadToEnd(file.get(), data);
+    }
+    const ChangeCounts counts = CountChanges(ReadChangeRecords(data).records);
+    ShowCounts(counts);
+    return counts.added + counts.removed + counts.changed != 0 ||
+           ItemCount(windows.configPage) != 0 || ItemCount(windows.profilePage) != 0;
 }
 
 void LoadFileChanges() {
@@ -35,9 +91,11 @@ void LoadFileChanges() {
     std::string data;
     ReadToEnd(file.get(), data);  // after a read error, what was read before it
     const HWND list = Program().windows.filePage.list;
-    for (const ChangeRecord& record : ReadChangeRecords(data).records) {
-        AppendListLine(list, ChangeLine(record).c_str());
+    const std::vector<ChangeRecord> records = ReadChangeRecords(data).records;
+    for (const ChangeRecord& record : records) {
+        AppendChangeLine(list, ChangeLine(record));
     }
+    ShowCounts(CountChanges(records));
 }
 
 void LoadConfigChanges() {

@@ -5,12 +5,14 @@
 #include "core/Settings.h"
 #include "filesystem/ScanJob.h"
 #include "platform/pm/Messages.h"
+#include "platform/pm/SessionEnd.h"
 #include "platform/pm/Window.h"
 #include "ui/HelpInstance.h"
 #include "ui/Main.h"
 #include "ui/MainWindow.h"
 #include "ui/Notebook.h"
 #include "ui/ProgramState.h"
+#include "ui/RestorePage.h"
 #include "ui/StartupCheck.h"
 
 namespace {
@@ -31,6 +33,7 @@ int StartQuorin() {
     windows.anchorBlock = connection->hab();
     windows.messageQueue = connection->queue();
     program.connection = std::move(connection);
+    WinEndWithSession(windows.anchorBlock);  // a logout ends the program as "Programm beenden"
     WinRegisterClass(windows.anchorBlock, kMainWindowClass, ClientWndProc, CS_SYNCPAINT, 0);
     ULONG frameFlags = kFrameFlags;
     windows.mainFrame =
@@ -50,6 +53,7 @@ int StartQuorin() {
     CreateNotebook(windows.mainClient);
     WinShowWindow(windows.notebook, TRUE);
     CheckStartupState(windows.mainClient);
+    ShowKeptBackups();
     program.findAttributeMask = FindAttributesFor(program.options);
     CreateHelp();
     return 0;

@@ -9,6 +9,7 @@
 #include "platform/pm/Controls.h"
 #include "platform/pm/MessageBox.h"
 #include "platform/pm/Messages.h"
+#include "platform/pm/Window.h"
 #include "ui/ActionControls.h"
 #include "ui/Main.h"
 #include "ui/PlainMachinePages.h"
@@ -66,24 +67,26 @@ void ShowResultsForDeletion(HWND owner) {
     }
 }
 
-}  // namespace
-
-void CheckStartupState(HWND owner) {
+// Asks what the work files allow and sets the actions; the button of the step it suggests.
+HWND AskStartupState(HWND owner) {
+    const WindowRegistry& windows = Program().windows;
     const CycleStage stage = ReadCycleStage(Program().programDirectory);
     if (stage == CycleStage::None) {
         Disable(Action::FindChanges, Action::DeleteProgram);
-        return;
+        return windows.saveButton;
     }
     if (stage == CycleStage::Saved) {
         const ULONG choice =
             AskUser(owner, kSavedSystemLines,
                     {kFindNewFilesButton, kDiscardButton, MB2D{"Abbruch", MBID_CANCEL, 0}});
+        if (choice == MBID_DISCARD_CONFIG) {
+            Disable(Action::FindChanges, Action::DeleteProgram);
+            return windows.saveButton;
+        }
         if (choice == MBID_FIND_NEW_FILES) {
             Disable(Action::SaveSystem, Action::DeleteProgram);
-        } else if (choice == MBID_DISCARD_CONFIG) {
-            Disable(Action::FindChanges, Action::DeleteProgram);
         }
-        return;
+        return windows.findButton;
     }
     const ULONG choice =
         AskUser(owner, kAnalysedSystemLines,
@@ -91,7 +94,17 @@ void CheckStartupState(HWND owner) {
                  kDiscardButton});
     if (choice == MBID_DELETE_PROGRAM) {
         ShowResultsForDeletion(owner);
-    } else if (choice == MBID_DISCARD_CONFIG) {
-        Disable(Action::FindChanges, Action::DeleteProgram);
+        return windows.deleteButton;
     }
+    if (choice == MBID_DISCARD_CONFIG) {
+        Disable(Action::FindChanges, Action::DeleteProgram);
+        return windows.saveButton;
+    }
+    return windows.findButton;
+}
+
+}  // namespace
+
+void CheckStartupState(HWND owner) {
+    WinSetFocus(HWND_DESKTOP, AskStartupState(owner));  // the suggested step is one Enter away
 }

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChangeRecordBytes.h"
 #include "UiSession.h"
 #include "core/Notifications.h"
 #include "platform/pm/Controls.h"
@@ -191,19 +192,52 @@ TEST_F(ClientWndProcTest, SaveDoneEnablesSaveAndFindAndEmptiesTheDetailLine) {
     EXPECT_FALSE(DeleteEnabled());
 }
 
-TEST_F(ClientWndProcTest, AnalysisDoneEnablesAllThreeAndLeavesTheDetailLine) {
+TEST_F(ClientWndProcTest, AnalysisDoneCountsWhatWasFoundAndEnablesTheDeleteOnlyThen) {
     const WindowRegistry& windows = Program().windows;
-    for (const Action action : {Action::SaveSystem, Action::FindChanges, Action::DeleteProgram}) {
-        EnableAction(action, FALSE);
+    std::string manyNew;
+    for (int i = 0; i < 1249; ++i) {
+        manyNew += ChangeRecordBytes('n', "c:\\new\\" + std::to_string(i));
     }
-    WinSendMsg(windows.mainClient, WM_COMMAND, MPFROM2SHORT(CMD_DETAIL_TEXT, 0), MPFROMP("c:\\a"));
-    WinPostMsg(windows.mainClient, WMU_ANALYSIS_DONE, nullptr, nullptr);
-    session.Pump();
-    EXPECT_EQ(WindowText(windows.statusLine1), "Analyse des Systems beendet !");
-    EXPECT_EQ(WindowText(windows.statusLine2), "c:\\a");
-    EXPECT_TRUE(SaveEnabled());
-    EXPECT_TRUE(FindEnabled());
-    EXPECT_TRUE(DeleteEnabled());
+    const struct {
+        const char* name;
+        std::string changes;     // DIFFDATA.DAT
+        const char* configLine;  // in the CONFIG.SYS list, or none
+        const char* status;
+        const char* counts;
+        bool deletable;
+    } cases[] = {
+        {"entries of each kind",
+         manyNew + ChangeRecordBytes('d', "c:\\old") + ChangeRecordBytes('c', "c:\\config.sys"),
+         nullptr, "Analyse des Systems beendet !", "1.249 neu · 1 gelöscht · 1 geändert", true},
+        {"only a line of CONFIG.SYS", "", "SET NEW=1", "Analyse des Systems beendet !",
+         "0 neu · 0 gelöscht · 0 geändert", true},
+        {"nothing at all", "", nullptr, "Keine Veränderungen gefunden",
+         "0 neu · 0 gelöscht · 0 geändert", false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        ASSERT_EQ(EnsureFilePage(), 1);
+        ASSERT_EQ(EnsureConfigPage(), 1);
+        WinSendMsg(windows.configPage.list, LM_DELETEALL, nullptr, nullptr);
+        if (entry.configLine != nullptr) {
+            AppendListLine(windows.configPage.list, entry.configLine);
+        }
+        session.machine().WriteHostFile("C:\\QUORIN\\DIFFDATA.DAT", entry.changes);
+        for (const Action action :
+             {Action::SaveSystem, Action::FindChanges, Action::DeleteProgram}) {
+            EnableAction(action, FALSE);
+        }
+        WinSendMsg(windows.mainClient, WM_COMMAND, MPFROM2SHORT(CMD_DETAIL_TEXT, 0),
+                   MPFROMP("c:\\a"));
+        WinPostMsg(windows.mainClient, WMU_ANALYSIS_DONE, nullptr, nullptr);
+        session.Pump();
+        EXPECT_EQ(WindowText(windows.statusLine1), entry.status);
+        EXPECT_EQ(WindowText(windows.statusLine2), "c:\\a");
+        EXPECT_EQ(WindowText(windows.fileCounts), entry.counts);
+        EXPECT_TRUE(SaveEnabled());
+        EXPECT_TRUE(FindEnabled());
+        EXPECT_EQ(DeleteEnabled(), entry.deletable);
+    }
 }
 
 TEST_F(ClientWndProcTest, AnActionIsDisabledAndEnabledAsAPairAndAlone) {

@@ -134,8 +134,12 @@ TEST_F(NotebookTest, TheNotebookAndItsPagesFollowTheWindowsSize) {
         RECTL filePage;
         WinQueryWindowRect(WinQueryWindow(windows.filePage.list, QW_PARENT), &filePage);
         EXPECT_EQ(filePage.xRight, page.xRight);
+        // Below the line of counts, one line of the font high.
+        const LONG countsLine = metrics.lEmHeight + 8;
         EXPECT_EQ(PlaceOf(windows.filePage.list),
-                  (WindowBox{20, 20, filePage.xRight - 50, filePage.yTop - 60}));
+                  (WindowBox{20, 20, filePage.xRight - 50, filePage.yTop - 60 - countsLine}));
+        EXPECT_EQ(PlaceOf(windows.fileCounts), (WindowBox{20, filePage.yTop - 40 - countsLine,
+                                                          filePage.xRight - 50, countsLine}));
     }
 }
 

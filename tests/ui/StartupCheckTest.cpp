@@ -51,6 +51,10 @@ std::string NewRecord(const std::string& path) {
 const Lines kBaseTabs = {"Hauptseite", "Optionen", ""};
 const Lines kResultTabs = {"Hauptseite", "Optionen", "", "Config.Sys", "USER.INI", "Dateisystem"};
 
+constexpr HWND WindowRegistry::*kSave = &WindowRegistry::saveButton;
+constexpr HWND WindowRegistry::*kFind = &WindowRegistry::findButton;
+constexpr HWND WindowRegistry::*kDelete = &WindowRegistry::deleteButton;
+
 TEST(StartupCheckTest, TheWorkFilesAndTheAnswerDecideTheActionsAndThePages) {
     const std::string changes = NewRecord("c:\\app\\app.exe");
     const struct {
@@ -61,18 +65,26 @@ TEST(StartupCheckTest, TheWorkFilesAndTheAnswerDecideTheActionsAndThePages) {
         Box box;
         Enabled enabled;
         Lines tabs;
+        HWND WindowRegistry::*focus;  // the button of the suggested step, Enter away
     } cases[] = {
-        {"first start", std::nullopt, std::nullopt, MBID_OK, Box::None, kOnlySave, kBaseTabs},
-        {"only the changes", std::nullopt, changes, MBID_OK, Box::None, kOnlySave, kBaseTabs},
-        {"saved, find", "", std::nullopt, MBID_FIND_NEW_FILES, Box::Saved, kOnlyFind, kBaseTabs},
-        {"saved, discard", "", std::nullopt, MBID_DISCARD_CONFIG, Box::Saved, kOnlySave, kBaseTabs},
-        {"saved, cancel", "", std::nullopt, MBID_CANCEL, Box::Saved, kAll, kBaseTabs},
-        {"saved, box closed otherwise", "", std::nullopt, MBID_ERROR, Box::Saved, kAll, kBaseTabs},
-        {"analysed, delete", "", changes, MBID_DELETE_PROGRAM, Box::Analysed, kAll, kResultTabs},
-        {"analysed, discard", "", changes, MBID_DISCARD_CONFIG, Box::Analysed, kOnlySave,
-         kBaseTabs},
-        {"analysed, find", "", changes, MBID_FIND_NEW_FILES, Box::Analysed, kAll, kBaseTabs},
-        {"analysed, box closed otherwise", "", changes, MBID_ERROR, Box::Analysed, kAll, kBaseTabs},
+        {"first start", std::nullopt, std::nullopt, MBID_OK, Box::None, kOnlySave, kBaseTabs,
+         kSave},
+        {"only the changes", std::nullopt, changes, MBID_OK, Box::None, kOnlySave, kBaseTabs,
+         kSave},
+        {"saved, find", "", std::nullopt, MBID_FIND_NEW_FILES, Box::Saved, kOnlyFind, kBaseTabs,
+         kFind},
+        {"saved, discard", "", std::nullopt, MBID_DISCARD_CONFIG, Box::Saved, kOnlySave, kBaseTabs,
+         kSave},
+        {"saved, cancel", "", std::nullopt, MBID_CANCEL, Box::Saved, kAll, kBaseTabs, kFind},
+        {"saved, box closed otherwise", "", std::nullopt, MBID_ERROR, Box::Saved, kAll, kBaseTabs,
+         kFind},
+        {"analysed, delete", "", changes, MBID_DELETE_PROGRAM, Box::Analysed, kAll, kResultTabs,
+         kDelete},
+        {"analysed, discard", "", changes, MBID_DISCARD_CONFIG, Box::Analysed, kOnlySave, kBaseTabs,
+         kSave},
+        {"analysed, find", "", changes, MBID_FIND_NEW_FILES, Box::Analysed, kAll, kBaseTabs, kFind},
+        {"analysed, box closed otherwise", "", changes, MBID_ERROR, Box::Analysed, kAll, kBaseTabs,
+         kFind},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -96,6 +108,7 @@ TEST(StartupCheckTest, TheWorkFilesAndTheAnswerDecideTheActionsAndThePages) {
         }
         EXPECT_EQ(Actions(), entry.enabled);
         EXPECT_EQ(NotebookTabs(), entry.tabs);
+        EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), Program().windows.*entry.focus);
     }
 }
 

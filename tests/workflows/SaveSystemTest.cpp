@@ -83,7 +83,7 @@ TEST(SaveSystemTest, AFolderThatCannotBeReadIsOneWarningOfTheSaveAndOneOfTheFind
         ElementsAre(listed + "\nIhr Inhalt wurde nicht verglichen. Einträge darunter werden "
                              "möglicherweise als neu gemeldet, obwohl sie alt sind, oder als "
                              "gelöscht, obwohl sie bestehen."));
-    EXPECT_TRUE(cycle.DeleteEnabled());
+    EXPECT_FALSE(cycle.DeleteEnabled());  // the find found nothing to delete
 }
 
 TEST(SaveSystemTest, AProfileHeldOpenByAnotherProcessIsSavedWhole) {
