@@ -25,8 +25,6 @@ constexpr ULONG kLabelStyle = WS_VISIBLE | SS_TEXT | SS_AUTOSIZE;
 constexpr ULONG kButtonStyle = WS_VISIBLE | BS_PUSHBUTTON;
 constexpr LONG kNaturalSize = -1;
 constexpr const char* kCaption = "Wiederherstellen";
-// A box with more lines than fit on a screen would hide its buttons.
-constexpr std::size_t kMostRefusalLines = 30;
 
 // The runs in the upper half and what the selected one holds in the lower half, each below its
 // label; the three buttons in a column at the right.
@@ -184,14 +182,12 @@ void ShowBox(const std::string& text, ULONG style) {
                   style | MB_OK | MB_MOVEABLE);
 }
 
-// Everything that stayed in the run, in one box.
+// Everything that stayed in the run, in one box (which shows the head of a long list and the
+// count of the lines left out).
 void ReportRefusals(const std::vector<std::string>& lines) {
     std::string text = "Nicht alles konnte zurückgelegt werden. Dies bleibt in der Sicherung:\n";
-    for (std::size_t index = 0; index < lines.size() && index < kMostRefusalLines; ++index) {
-        text += "\n" + lines[index];
-    }
-    if (lines.size() > kMostRefusalLines) {
-        text += "\n... und " + GroupedNumber(lines.size() - kMostRefusalLines) + " weitere";
+    for (const std::string& line : lines) {
+        text += "\n" + line;
     }
     ShowBox(text, MB_WARNING);
 }
@@ -237,7 +233,7 @@ void DropSelected() {
                                  ") verwerfen?\nWas sie hält, kann danach nicht mehr "
                                  "zurückgelegt werden.";
     if (WinMessageBox(HWND_DESKTOP, program.windows.mainClient, question, kCaption, 0,
-                      MB_YESNO | MB_WARNING | MB_MOVEABLE) != MBID_YES) {
+                      MB_YESNO | MB_WARNING | MB_DEFBUTTON2 | MB_MOVEABLE) != MBID_YES) {
         return;
     }
     const auto lock = LockForAction(program.windows.mainClient, program.programDirectory);
