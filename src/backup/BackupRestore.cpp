@@ -64,6 +64,7 @@ std::optional<std::string> RefusedName(const BackupEntry& entry) {
         case BackupKind::File:
         case BackupKind::Folder:
         case BackupKind::Tree:
+        case BackupKind::Times:
             if (!IsPathOnDrive(entry.name)) {
                 return "not an absolute path on a drive of this machine; not acted on";
             }
@@ -99,6 +100,10 @@ class RunRestore {
                 const ExactSpelling exact;
                 return RestoreFolder(entry);
             }
+            case BackupKind::Times:
+                // Given back once everything is in place again: each entry put back changes it.
+                heldTimes_.emplace_back(StoredFilePath(folder_, entry.store), entry.name);
+                return std::nullopt;
             case BackupKind::File:
             case BackupKind::Tree: {  // a kept folder goes back whole, as a file does
                 const ExactSpelling exact;
@@ -115,6 +120,13 @@ class RunRestore {
         for (const auto& [stored, folder] : keptFolders_) {
             DosCopyEntryTraits(stored, folder);
             DosDeleteDir(stored);
+        }
+        for (const auto& [stored, folder] : heldTimes_) {
+            FILESTATUS3 status;
+            if (DosQueryPathInfo(folder, FIL_STANDARD, &status) == NO_ERROR &&
+                (status.attrFile & FILE_DIRECTORY) != 0 && Exists(stored)) {
+                DosCopyEntryTraits(stored, folder);
+            }
         }
         for (const std::string& folder : readOnlyFolders_) {
             FILESTATUS3 status;
@@ -135,7 +147,12 @@ class RunRestore {
         const auto before = ReadWholeFile(InRun(kKeptConfigSys));
         const auto written = ReadWholeFile(InRun(kReplacingConfigSys));
         // Recorded before it was kept: without its copy the delete never replaced it.
-        if (!before || now == before) {
+        if (!before) {
+            return std::nullopt;
+        }
+        if (now == before) {
+            // The delete wrote the same lines back: only its times are new.
+            DosCopyEntryTraits(InRun(kKeptConfigSys), live);
             return std::nullopt;
         }
         if (!written) {
@@ -148,6 +165,7 @@ class RunRestore {
             error != NO_ERROR) {
             return ErrorReason("cannot be replaced", error);
         }
+        DosCopyEntryTraits(InRun(kKeptConfigSys), live);  // its mode and times as they were
         return std::nullopt;
     }
 
@@ -228,6 +246,7 @@ class RunRestore {
     std::unique_ptr<ProfileHandle> profile_;
     std::vector<std::string> readOnlyFolders_;
     std::vector<std::pair<std::string, std::string>> keptFolders_;  // stored, made again
+    std::vector<std::pair<std::string, std::string>> heldTimes_;    // stored, stayed
 };
 
 std::string RunFolder(const std::string& programDirectory, const std::string& run) {
@@ -297,7 +316,9 @@ RestoreReport RestoreBackupRun(HAB hab, const std::string& programDirectory,
         if (!reason) {
             reason = restore.Restore(*entry);
         }
-        report.outcomes.push_back({*entry, !reason, reason.value_or("")});
+        if (entry->kind != BackupKind::Times || reason) {  // a folder's times are no entry
+            report.outcomes.push_back({*entry, !reason, reason.value_or("")});
+        }
         if (reason) {
             left.insert(left.begin(), *entry);
         } else {

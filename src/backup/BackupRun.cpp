@@ -156,10 +156,7 @@ bool BackupRun::KeepFile(const std::string& path, ULONG attributes) {
     if (!MakeFolder()) {
         return false;
     }
-    if (const std::size_t separator = path.find_last_of('\\');
-        separator != std::string::npos && separator > 2) {
-        HoldFolderTraits(path.substr(0, separator));
-    }
+    HoldParentTraits(path);
     BackupEntry line{BackupKind::File, "", attributes, SpelledPath(path)};
     const std::string number = NextStore();
     line.store = number;
@@ -182,10 +179,7 @@ bool BackupRun::KeepTree(const std::string& path, ULONG attributes) {
     if (!MakeFolder()) {
         return false;
     }
-    if (const std::size_t separator = path.find_last_of('\\');
-        separator != std::string::npos && separator > 2) {
-        HoldFolderTraits(path.substr(0, separator));
-    }
+    HoldParentTraits(path);
     BackupEntry line{BackupKind::Tree, NextStore(), attributes, SpelledPath(path)};
     APIRET kept = Store(line, &DosMove);
     if (kept == ERROR_NOT_SAME_DEVICE) {
@@ -203,22 +197,40 @@ std::string BackupRun::NextStore() {
     return number;
 }
 
+void BackupRun::HoldParentTraits(std::string_view path) {
+    const std::size_t separator = path.find_last_of('\\');
+    if (path.size() > 3 && path[1] == ':' && separator != std::string_view::npos) {
+        HoldFolderTraits(std::string(path.substr(0, std::max<std::size_t>(separator, 3))));
+    }
+}
+
 void BackupRun::HoldFolderTraits(const std::string& folder) {
     if (held_.contains(folder)) {
         return;
     }
-    // Before its first entry leaves, which changes its last write. A folder that holds nothing
-    // is no piece of the run.
-    const std::string holder = WorkFilePath(InRun(kHeldFolders), std::to_string(held_.size()));
+    // Before its first entry leaves, which changes its last write: the restore gives the folder
+    // these times back once its entries are back, and a folder kept empty takes them along.
+    BackupEntry line{BackupKind::Times, NextStore(), 0, SpelledPath(folder)};
+    if (line.name.size() == 2) {
+        line.name += '\\';  // a drive's root
+    }
+    if (!manifest_.Append(line)) {
+        return;
+    }
+    const std::string holder = StoredFilePath(folder_, line.store);
+    const ExactSpelling exact;
     APIRET made = DosCreateDir(holder);
-    if (made == ERROR_PATH_NOT_FOUND && DosCreatePrivateDir(InRun(kHeldFolders)) == NO_ERROR) {
+    if (made == ERROR_PATH_NOT_FOUND && MakeStoreFolders(folder_, line.store)) {
         made = DosCreateDir(holder);
     }
-    if (made == NO_ERROR && DosCopyEntryTraits(folder, holder) == NO_ERROR) {
+    if (made == NO_ERROR && DosCopyEntryTraits(line.name, holder) == NO_ERROR) {
         held_.emplace(folder, holder);
-    } else if (made == NO_ERROR) {
+        return;
+    }
+    if (made == NO_ERROR) {
         DosDeleteDir(holder);
     }
+    manifest_.DropLast();
 }
 
 bool BackupRun::KeepFolder(const std::string& path) {
@@ -276,10 +288,16 @@ bool BackupRun::KeepApplication(const std::string& application) {
 bool BackupRun::ReplaceConfigSys(const std::string& saved, const std::string& live) {
     // Recorded first, like every piece: a restore that finds no copy of CONFIG.SYS as it was knows
     // that the delete never replaced it.
-    if (!MakeFolder() || !manifest_.Append({BackupKind::ConfigSys, "", 0, live})) {
+    if (!MakeFolder()) {
         return false;
     }
-    if (DosCopy(live, InRun(kKeptConfigSys), DCPY_EXISTING) == NO_ERROR &&
+    // Writing the saved one changes the folder's last write.
+    HoldParentTraits(live);
+    if (!manifest_.Append({BackupKind::ConfigSys, "", 0, live})) {
+        return false;
+    }
+    // Kept with its times and mode, which the restore gives back.
+    if (DosCopyEntry(live, InRun(kKeptConfigSys)) == NO_ERROR &&
         DosCopy(saved, InRun(kReplacingConfigSys), DCPY_EXISTING) == NO_ERROR &&
         DosCopy(saved, live, DCPY_EXISTING) == NO_ERROR) {
         return true;

@@ -15,7 +15,7 @@ inline constexpr std::string_view kBackupFolder = "BACKUP";
 inline constexpr std::string_view kKeptConfigSys = "CONFIG.SYS";       // as it was
 inline constexpr std::string_view kReplacingConfigSys = "CONFIG.SAV";  // what the delete put there
 inline constexpr std::string_view kKeptProfile = "PROFILE.INI";
-// The folders whose traits are held from before their first entry left, until they are kept.
+// Where runs made before the "times" lines held the traits of folders; read, no longer made.
 inline constexpr std::string_view kHeldFolders = "HELD";
 
 // Where the file recorded as `store` lies: in a subfolder of at most a hundred ("00042" in
@@ -57,8 +57,11 @@ class BackupRun {
   private:
     bool MakeFolder();
     std::string NextStore();
-    // Holds the folder's traits in a folder of the run while it still holds all it held.
+    // Holds the folder's traits (its times above all) in a store of the run, recorded as a
+    // "times" line, while it still holds all it held.
     void HoldFolderTraits(const std::string& folder);
+    // The same for the folder that holds `path` ("X:\" for an entry at the top of a drive).
+    void HoldParentTraits(std::string_view path);
     // Records the entry as `line` and moves it from its place (line.name) to its store by `move`;
     // the error that left it in place, with the line taken back.
     APIRET Store(const BackupEntry& line, APIRET (*move)(std::string_view, std::string_view));

@@ -16,11 +16,9 @@ struct KindName {
     std::string_view word;
 };
 constexpr KindName kKindNames[] = {
-    {BackupKind::File, "file"},
-    {BackupKind::Folder, "folder"},
-    {BackupKind::Tree, "tree"},
-    {BackupKind::ConfigSys, "config"},
-    {BackupKind::Application, "application"},
+    {BackupKind::File, "file"},        {BackupKind::Folder, "folder"},
+    {BackupKind::Tree, "tree"},        {BackupKind::Times, "times"},
+    {BackupKind::ConfigSys, "config"}, {BackupKind::Application, "application"},
 };
 
 bool NeedsEscape(unsigned char byte) {

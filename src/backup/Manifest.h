@@ -10,6 +10,8 @@
 //   folder 00003 10 c:\newapp              a folder kept as "00003" (it was empty then)
 //   folder 10 c:\newapp                    a folder that was removed, not kept
 //   tree 00004 10 c:\newapp\lib            a folder kept whole, with all it held
+//   times 00005 00 c:\usr                   a folder's traits (its times) before the delete
+//                                           took entries from it, held by the folder "00005"
 //   config C:\CONFIG.SYS                   CONFIG.SYS as it was, stored as "CONFIG.SYS"
 //   application NewApp                     an application of the user profile, in "PROFILE.INI"
 //
@@ -27,11 +29,12 @@
 #include "platform/dos/FileHandle.h"
 #include "platform/dos/Types.h"
 
-enum class BackupKind { File, Folder, Tree, ConfigSys, Application };
+enum class BackupKind { File, Folder, Tree, Times, ConfigSys, Application };
 
 // The kinds that are entries of a drive, with a store and attributes.
 inline bool IsEntryKind(BackupKind kind) {
-    return kind == BackupKind::File || kind == BackupKind::Folder || kind == BackupKind::Tree;
+    return kind == BackupKind::File || kind == BackupKind::Folder || kind == BackupKind::Tree ||
+           kind == BackupKind::Times;
 }
 
 struct BackupEntry {

@@ -12,6 +12,8 @@ const char* KindWord(BackupKind kind) {
             return "folder";
         case BackupKind::Tree:
             return "tree";
+        case BackupKind::Times:
+            return "times";
         case BackupKind::ConfigSys:
             return "config";
         case BackupKind::Application:

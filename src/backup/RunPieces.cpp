@@ -80,6 +80,7 @@ bool NamesPiece(const std::string& runFolder, const BackupEntry& entry, const Ru
     switch (entry.kind) {
         case BackupKind::File:
         case BackupKind::Tree:
+        case BackupKind::Times:
             return piece.application.empty() &&
                    piece.path == StoredFilePath(runFolder, entry.store);
         case BackupKind::Folder:

@@ -95,6 +95,8 @@ BackupRunSummary SummarizeBackupRun(const std::string& programDirectory, const s
                 case BackupKind::Tree:
                     ++summary.folders;
                     break;
+                case BackupKind::Times:
+                    break;  // no entry: the times of a folder that stayed
                 case BackupKind::Application:
                     ++summary.applications;
                     break;

@@ -93,8 +93,12 @@ TEST_F(BackupRunTest, KeptAcrossDrivesAndPutBackByteForByte) {
     EXPECT_EQ(ReadProfile(machine, kUserProfile).count("NewApp"), 0u);
     const auto manifest = ReadBackupRun("C:\\QUORIN", OnlyRun());
     ASSERT_TRUE(manifest);
-    EXPECT_EQ(manifest->front(),
-              (BackupEntry{BackupKind::File, "D:00001", FILE_READONLY, "d:\\APP\\ReadMe.txt"}))
+    const auto file = std::find_if(manifest->begin(), manifest->end(), [](const BackupEntry& line) {
+        return line.kind == BackupKind::File;
+    });
+    ASSERT_NE(file, manifest->end());
+    EXPECT_EQ(*file,
+              (BackupEntry{BackupKind::File, "D:00002", FILE_READONLY, "d:\\APP\\ReadMe.txt"}))
         << "the name as the host spells it, renamed into the run's folder on its drive";
 
     const RestoreReport report = RestoreBackupRun(0, "C:\\QUORIN", OnlyRun());
@@ -154,7 +158,8 @@ TEST_F(BackupRunTest, APieceThatCannotBeKeptStaysWhereItWas) {
     EXPECT_TRUE(fs::is_fifo(machine.HostPath("D:\\APP\\pipe")));
     const auto manifest = ReadBackupRun("C:\\QUORIN", OnlyRun());
     ASSERT_TRUE(manifest);
-    EXPECT_THAT(*manifest, IsEmpty());
+    EXPECT_THAT(*manifest, ::testing::Each(::testing::Field(&BackupEntry::kind, BackupKind::Times)))
+        << "nothing but the times of its folder";
     EXPECT_FALSE(run.KeepFolder("d:\\app")) << "a folder that still holds entries stays";
     EXPECT_TRUE(fs::exists(machine.HostPath("D:\\APP\\SUB\\Data.bin")));
 }
@@ -222,8 +227,11 @@ TEST_F(BackupRunTest, AFileKeptAfterAPieceThatFailedIsRecordedOnce) {
     EXPECT_TRUE(run.KeepFile("c:\\tools\\tool.exe"));
     const auto manifest = ReadBackupRun("C:\\QUORIN", OnlyRun());
     ASSERT_TRUE(manifest);
-    EXPECT_THAT(*manifest, ElementsAre(BackupEntry{BackupKind::File, "00002", FILE_READONLY,
-                                                   "c:\\TOOLS\\Tool.exe"}));
+    std::vector<BackupEntry> files;
+    std::copy_if(manifest->begin(), manifest->end(), std::back_inserter(files),
+                 [](const BackupEntry& line) { return line.kind == BackupKind::File; });
+    EXPECT_THAT(files, ElementsAre(BackupEntry{BackupKind::File, "00004", FILE_READONLY,
+                                               "c:\\TOOLS\\Tool.exe"}));
 }
 
 TEST_F(BackupRunTest, ManyFilesGoBackFromTheGroupsTheyAreStoredIn) {

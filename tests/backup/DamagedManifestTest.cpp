@@ -24,10 +24,13 @@ const ProfileMap kUser = {{"NewApp", {{"Path", Sz("D:\\APP")}}}};
 constexpr const char* kWrittenConfig = "SET PATH=C:\\OS2\r\n";
 
 // A run as a delete leaves it, from this manifest:
-//   file 00001 00 d:\APP\ReadMe.txt
-//   file 00002 00 c:\TOOLS\Tool.exe
-//   folder 00003 10 d:\APP
+//   times 00001 00 d:\APP
+//   file D:00002 00 d:\APP\ReadMe.txt
+//   times 00003 00 c:\TOOLS
+//   file 00004 00 c:\TOOLS\Tool.exe
+//   folder 00005 10 d:\APP
 //   application NewApp
+//   times 00006 00 C:\ (the root of drive C:)
 //   config C:\CONFIG.SYS
 // One per case: each needs a machine of its own.
 class KeptRun {
@@ -94,9 +97,9 @@ TEST(DamagedManifestTest, APieceThatNoLineNamesStaysInTheRunAndIsReported) {
         const char* stillGone;          // the piece's old place, where nothing may come back
     } cases[] = {
         {"a file line lost",
-         "file 00002 00 c:\\TOOLS\\Tool.exe\n",
+         "file 00004 00 c:\\TOOLS\\Tool.exe\n",
          nullptr,
-         {{"000\\00002", ""}},
+         {{"000\\00004", ""}},
          "C:\\TOOLS\\Tool.exe"},
         {"an application line lost",
          "application NewApp\n",
@@ -157,14 +160,14 @@ TEST(DamagedManifestTest, ALineNamingNoPlaceADeleteKeepsFromIsNotActedOn) {
         const char* elsewhere;  // where the line could reach: as it was
         const char* reason;
     } cases[] = {
-        {"relative file", "c:\\TOOLS\\Tool.exe", "Tool.exe", "000\\00002", "Tool.exe", kNoPath},
-        {"relative folder", "folder 00003 10 d:\\APP", "folder 00003 10 d:\\APP\nfolder 10 NEWDIR",
+        {"relative file", "c:\\TOOLS\\Tool.exe", "Tool.exe", "000\\00004", "Tool.exe", kNoPath},
+        {"relative folder", "folder 00005 10 d:\\APP", "folder 00005 10 d:\\APP\nfolder 10 NEWDIR",
          nullptr, "NEWDIR", kNoPath},
-        {"root of the current drive", "c:\\TOOLS\\Tool.exe", "\\TOOLS\\Tool.exe", "000\\00002",
+        {"root of the current drive", "c:\\TOOLS\\Tool.exe", "\\TOOLS\\Tool.exe", "000\\00004",
          "C:\\TOOLS\\Tool.exe", kNoPath},
-        {"drive without backslash", "c:\\TOOLS\\Tool.exe", "c:Tool.exe", "000\\00002",
+        {"drive without backslash", "c:\\TOOLS\\Tool.exe", "c:Tool.exe", "000\\00004",
          "C:\\Tool.exe", kNoPath},
-        {"unmapped drive", "c:\\TOOLS\\Tool.exe", "e:\\TOOLS\\Tool.exe", "000\\00002",
+        {"unmapped drive", "c:\\TOOLS\\Tool.exe", "e:\\TOOLS\\Tool.exe", "000\\00004",
          "E:\\TOOLS\\Tool.exe", kNoPath},
         {"another file as config", "config C:\\CONFIG.SYS", "config C:\\OLD.SYS", "CONFIG.SYS",
          "C:\\OLD.SYS", kNoConfig},

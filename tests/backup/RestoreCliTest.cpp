@@ -25,8 +25,8 @@ TEST(RestoreCliTest, WhatStaysInTheRunIsNamedAndTheExitStatusSaysSo) {
         const char* said;  // on standard output
         bool runStays;
     } cases[] = {
-        {"a line lost", "file 00002 00 c:\\TOOLS\\More.txt\n", "", 1,
-         "\\000\\00002: no manifest line names it\n", true},
+        {"a line lost", "file 00003 00 c:\\TOOLS\\More.txt\n", "", 1,
+         "\\000\\00003: no manifest line names it\n", true},
         {"a relative path", "c:\\TOOLS\\More.txt", "More.txt", 1,
          "refused file: More.txt: not an absolute path on a drive of this machine; not acted on\n",
          true},
@@ -54,7 +54,7 @@ TEST(RestoreCliTest, WhatStaysInTheRunIsNamedAndTheExitStatusSaysSo) {
         EXPECT_EQ(machine.ReadHostFile("C:\\TOOLS\\Tool.exe"), "tool");
         if (run.runStays) {
             EXPECT_THAT(restore.err, HasSubstr("restore incomplete"));
-            EXPECT_TRUE(fs::exists(machine.HostPath(backup.folder() + "\\000\\00002")));
+            EXPECT_TRUE(fs::exists(machine.HostPath(backup.folder() + "\\000\\00003")));
         }
     }
 }

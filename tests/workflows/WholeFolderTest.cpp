@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using ::testing::ContainsRegex;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
@@ -86,7 +87,7 @@ TEST_P(WholeFolderTest, AFolderHoldingOnlyWhatWasConfirmedGoesWholeAndComesBack)
     if (!GetParam().backup) {
         return;
     }
-    EXPECT_THAT(Manifest(), HasSubstr(" c:\\TOOL\n"));
+    EXPECT_THAT(Manifest(), ContainsRegex("\ntree [0-9]+ 10 c:\\\\TOOL\n"));
     EXPECT_THAT(Manifest(), Not(HasSubstr("file ")));
     const CliRun restored = Run("restore");
     EXPECT_EQ(restored.status, 0) << restored.out << restored.err;
@@ -114,7 +115,7 @@ TEST_P(WholeFolderTest, AFolderHoldingMoreThanWasConfirmedGoesEntryByEntry) {
                                      ::testing::Pair("bin/written-later.log", "file:not listed")));
     if (GetParam().backup) {
         EXPECT_THAT(Manifest(), HasSubstr("tree "));
-        EXPECT_THAT(Manifest(), Not(HasSubstr(" c:\\TOOL\n")));
+        EXPECT_THAT(Manifest(), Not(ContainsRegex("\ntree [0-9]+ 10 c:\\\\TOOL\n")));
     }
 }
 
