@@ -41,13 +41,14 @@ std::vector<TracedChange> ReduceJournal(const std::vector<JournalEvent>& journal
         if (!event.folder) {
             continue;
         }
-        // The entries inside a moved folder give no events of their own.
-        if ((event.mask & kEntryMovedFrom) != 0) {
+        // The entries inside a moved folder give no events of their own, and those of a folder
+        // made or removed between two reads of the recorder may have come without a path.
+        if ((event.mask & (kEntryDeleted | kEntryMovedFrom)) != 0) {
             for (const std::string& below : states.heldBefore(event.path)) {
                 Mark(trails, below, byTree);
             }
         }
-        if ((event.mask & kEntryMovedTo) != 0) {
+        if ((event.mask & (kEntryCreated | kEntryMovedTo)) != 0) {
             for (const std::string& below : states.heldNow(event.path)) {
                 Mark(trails, below, byTree);
             }

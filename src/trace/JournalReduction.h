@@ -5,8 +5,9 @@
 // A path's record follows from its state before and after, once any event has named it: there
 // now and not before is new, there before and not now is removed, there both times is changed
 // (merged CREATE|DELETE events are read so: replaced, judged by the states). A folder moved away
-// takes what it held before with it, a folder moved in brings what it holds now: a rename is a
-// removal and a creation, also across the edge of the watched drives.
+// or removed takes what it held before with it, a folder moved in or made brings what it holds
+// now: a rename is a removal and a creation, also across the edge of the watched drives, and the
+// entries of a folder whose events the recorder could not place are still judged.
 #pragma once
 
 #include <functional>
@@ -14,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "trace/Journal.h"
+#include "platform/trace/Journal.h"
 #include "trace/ProcessTree.h"
 
 struct EntryStates {
