@@ -323,9 +323,12 @@ TEST_F(RandomCycleTest, ADeleteKilledAnywhereCanBeRunAgainOrRestored) {
     std::mt19937 random(77);
     for (int trial = 0; trial < trials; ++trial) {
         const bool backup = trial % 2 == 1;
-        SCOPED_TRACE("trial " + std::to_string(trial) + (backup ? " with Backup" : ""));
+        // Version 11 lists names as the host spells them, so new folders go whole.
+        const int version = trial % 4 < 2 ? 10 : 11;
+        SCOPED_TRACE("trial " + std::to_string(trial) + (backup ? " with Backup" : "") +
+                     ", version " + std::to_string(version));
         FixtureMachine machine;
-        UseFormat(machine, 10, backup);
+        UseFormat(machine, version, backup);
         FurnishMachine(machine);
         const std::string drive = machine.DriveFolder('C');
         for (int i = 0; i < 60; ++i) {
