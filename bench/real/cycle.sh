@@ -71,9 +71,8 @@ make_machine() {
     "$os2ini" set "$m/host/c/OS2/OS2.INI" PM_Workplace:Location Desktop '<WP_DESKTOP>' >/dev/null
     "$os2ini" set "$m/host/c/OS2/OS2SYS.INI" PM_National iCountry 49 >/dev/null
     qcli "$m" init --drives C
-    if [ "$backup" = 1 ]; then
-        "$os2ini" set --hex "$m/host/c/QUORIN/QUORIN.INI" Erweitert Backup 01000000
-    fi
+    # Set either way: a new program directory starts with Backup on.
+    "$os2ini" set --hex "$m/host/c/QUORIN/QUORIN.INI" Erweitert Backup "0${backup}000000" >/dev/null
 }
 
 # A tree in $1 with the traits of real installations that a cycle has to handle: dot-files and
