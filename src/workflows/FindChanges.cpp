@@ -22,11 +22,12 @@ constexpr std::string_view kFindInformation =
     "Dazu werden die Konfigurationsdateien und das Dateisystem auf Veränderungen untersucht.\n";
 
 void StartChangeScan(const WorkflowSettings& settings, HWND commandWindow,
-                     std::shared_ptr<FolderLock> lock) {
+                     std::shared_ptr<FolderLock> lock, ChangeWorker changeWorker) {
     const auto job = std::make_shared<const ScanJob>(FillScanJob(
         commandWindow, settings.findAttributes, settings.options, settings.programDirectory));
-    StartWorker([job, lock = std::move(lock), commandWindow]() mutable {
-        ScanForChanges(*job);
+    StartWorker([job, lock = std::move(lock), commandWindow,
+                 changeWorker = std::move(changeWorker)]() mutable {
+        changeWorker(*job);
         lock.reset();
         PostWorkerEnded(commandWindow);
     });
@@ -34,7 +35,7 @@ void StartChangeScan(const WorkflowSettings& settings, HWND commandWindow,
 
 }  // namespace
 
-bool FindChanges(WorkflowSurface& surface, HWND commandWindow) {
+bool FindChanges(WorkflowSurface& surface, HWND commandWindow, ChangeWorker changeWorker) {
     auto lock = LockForAction(commandWindow, surface.Settings().programDirectory);
     if (!lock) {
         return false;
@@ -58,7 +59,7 @@ bool FindChanges(WorkflowSurface& surface, HWND commandWindow) {
         DosDelete(kProfileChangesFile);
         surface.ShowPlainMachine();
         surface.EnsureFilePage();
-        StartChangeScan(settings, commandWindow, std::move(lock));
+        StartChangeScan(settings, commandWindow, std::move(lock), std::move(changeWorker));
         return true;
     }
     const std::string configChanges = WorkFilePath(directory, kConfigChangesFile);
@@ -76,6 +77,6 @@ bool FindChanges(WorkflowSurface& surface, HWND commandWindow) {
 
     // The scan starts only now: CONFIG.DIF and DIFF.INI are complete, and the file list exists
     // before the first line comes.
-    StartChangeScan(settings, commandWindow, std::move(lock));
+    StartChangeScan(settings, commandWindow, std::move(lock), std::move(changeWorker));
     return true;
 }

@@ -55,7 +55,7 @@ TEST_F(WatchedCommandTest, RecordsTheWholeTreeUntilItsLastProcessEnded) {
     });
     WatchedSession session;
     std::string error;
-    ASSERT_TRUE(WatchCommand({"sh", "-c", script}, 0.1, session, error)) << error;
+    ASSERT_TRUE(WatchCommand({"sh", "-c", script}, "C", 0.1, session, error)) << error;
     other.join();
 
     EXPECT_EQ(session.exitStatus, 7);
@@ -78,7 +78,7 @@ TEST_F(WatchedCommandTest, RecordsTheWholeTreeUntilItsLastProcessEnded) {
 TEST_F(WatchedCommandTest, AProgramThatCannotRunIsReported) {
     WatchedSession session;
     std::string error;
-    EXPECT_FALSE(WatchCommand({"/nonexistent/installer"}, 0, session, error));
+    EXPECT_FALSE(WatchCommand({"/nonexistent/installer"}, "C", 0, session, error));
     EXPECT_NE(error.find("/nonexistent/installer"), std::string::npos) << error;
     EXPECT_EQ(session.exitStatus, 127);
 }

@@ -4,11 +4,9 @@
 
 #include "cli/CliSurface.h"
 #include "cli/ConsolePresenter.h"
+#include "cli/CycleSteps.h"
 #include "cli/ProgressDisplay.h"
-#include "core/Notifications.h"
 #include "workflows/PlainMachine.h"
-#include "workflows/SaveSystem.h"
-#include "workflows/WorkerThreads.h"
 
 namespace {
 
@@ -22,15 +20,7 @@ int RunSaveCommand(CliSession& session, const std::vector<std::string>& argument
         surface.AllowReplacingFoundChanges();
     }
     const ConsolePresenter boxes;
-    if (!SaveSystem(surface, session.window())) {
-        session.progress().Line("save did not start");
-        WaitForWorkers();
-        return 1;
-    }
-    const bool done = session.RunWorker(WaitForWorkers, WMU_SAVE_DONE);
-    session.progress().Finish();
-    if (!done || boxes.errors() != 0) {
-        session.progress().Line("save did not complete");
+    if (!RunSaveStep(session, surface, boxes)) {
         return 1;
     }
     session.progress().Line(std::string("save done: ") +

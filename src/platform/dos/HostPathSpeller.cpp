@@ -39,10 +39,11 @@ bool HostPathSpeller::Spell(std::string_view hostPath, std::string& os2Path) con
     return false;
 }
 
-std::vector<std::string> HostPathSpeller::Folders() const {
-    std::vector<std::string> folders;
+std::string HostPathSpeller::Folder(char letter) const {
     for (const Drive& drive : drives_) {
-        folders.push_back(drive.folder);
+        if (drive.letter == letter) {
+            return drive.folder;
+        }
     }
-    return folders;
+    return {};
 }

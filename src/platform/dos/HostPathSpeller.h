@@ -16,8 +16,8 @@ class HostPathSpeller {
     // itself. False when no drive's folder holds it.
     bool Spell(std::string_view hostPath, std::string& os2Path) const;
 
-    // The resolved host folders of the drives, for whoever must watch them.
-    std::vector<std::string> Folders() const;
+    // The resolved host folder of drive `letter` (upper case); empty when it has none.
+    std::string Folder(char letter) const;
 
   private:
     struct Drive {

@@ -49,7 +49,8 @@ FileEventRecorder::~FileEventRecorder() {
     }
 }
 
-bool FileEventRecorder::Start(std::string& error) {
+bool FileEventRecorder::Start(const std::string& letters, std::string& error) {
+    letters_ = letters;
     fanotify_ =
         dos::UniqueFd(fanotify_init(FAN_CLASS_NOTIF | FAN_REPORT_DFID_NAME | FAN_REPORT_FID |
                                         FAN_UNLIMITED_QUEUE | FAN_CLOEXEC | FAN_NONBLOCK,
@@ -58,7 +59,12 @@ bool FileEventRecorder::Start(std::string& error) {
         error = std::string("fanotify with file handles and names: ") + std::strerror(errno);
         return false;
     }
-    for (const std::string& folder : speller_.Folders()) {
+    for (const char letter : letters_) {
+        const std::string folder = speller_.Folder(letter);
+        if (folder.empty()) {
+            error = std::string("drive ") + letter + ": has no folder";
+            return false;
+        }
         dos::UniqueFd opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         struct statfs info;
         if (!opened || fstatfs(opened.get(), &info) != 0) {
@@ -173,7 +179,9 @@ const std::optional<std::string>& FileEventRecorder::PathOf(const std::string& k
         std::optional<std::string> os2Path;
         const std::optional<std::string> host = OpenedPath(key);
         std::string spelled;
-        if (host && speller_.Spell(*host, spelled)) {
+        // Only the watched drives: another drive may share their file systems.
+        if (host && speller_.Spell(*host, spelled) &&
+            letters_.find(spelled.front()) != std::string::npos) {
             os2Path = std::move(spelled);
         }
         known = paths_.emplace(key, std::make_pair(std::move(os2Path), host.has_value())).first;

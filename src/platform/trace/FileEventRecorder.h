@@ -23,11 +23,11 @@ class FileEventRecorder {
     FileEventRecorder(const FileEventRecorder&) = delete;
     FileEventRecorder& operator=(const FileEventRecorder&) = delete;
 
-    // Marks the file systems of the drives' folders and starts reading; false, saying why, when
-    // fanotify refuses.
-    bool Start(std::string& error);
-    // Reads what is still queued, stops, and appends the events below the drives' folders, as
-    // OS/2 paths, to `journal`.
+    // Marks the file systems of the folders of the drives `letters` (upper case) and starts
+    // reading; false, saying why, when fanotify refuses.
+    bool Start(const std::string& letters, std::string& error);
+    // Reads what is still queued, stops, and gives the events on those drives, as OS/2 paths, to
+    // `journal`.
     void Finish(std::vector<JournalEvent>& journal);
 
     // The queue overflowed: events are missing from the journal.
@@ -62,4 +62,5 @@ class FileEventRecorder {
     bool overflowed_ = false;
     std::size_t unplaced_ = 0;
     HostPathSpeller speller_;
+    std::string letters_;
 };

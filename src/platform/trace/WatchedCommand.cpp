@@ -82,11 +82,11 @@ std::string WatchUnavailable() {
     return {};
 }
 
-bool WatchCommand(const std::vector<std::string>& command, double graceSeconds,
-                  WatchedSession& session, std::string& error) {
+bool WatchCommand(const std::vector<std::string>& command, const std::string& letters,
+                  double graceSeconds, WatchedSession& session, std::string& error) {
     ForkLog forks;
     FileEventRecorder recorder;
-    if (command.empty() || !forks.Start(error) || !recorder.Start(error)) {
+    if (command.empty() || !forks.Start(error) || !recorder.Start(letters, error)) {
         return false;
     }
     prctl(PR_SET_CHILD_SUBREAPER, 1);

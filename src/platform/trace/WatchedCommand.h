@@ -24,8 +24,8 @@ struct WatchedSession {
 // What this host lacks for a watch, in a sentence; empty when nothing.
 std::string WatchUnavailable();
 
-// Runs `command` (argv; the program is looked up in PATH) under watch on the drives of the
-// machine in force. False, saying why in `error`, when the watch or the command could not start;
-// `session.exitStatus` is 127 when the program could not be run.
-bool WatchCommand(const std::vector<std::string>& command, double graceSeconds,
-                  WatchedSession& session, std::string& error);
+// Runs `command` (argv; the program is looked up in PATH) under watch on the drives `letters`
+// (upper case) of the machine in force. False, saying why in `error`, when the watch or the command
+// could not start; `session.exitStatus` is 127 when the program could not be run.
+bool WatchCommand(const std::vector<std::string>& command, const std::string& letters,
+                  double graceSeconds, WatchedSession& session, std::string& error);

@@ -1,0 +1,122 @@
+// quorin-cli watch on the lived-in machine of the CLI cycle, as root where the host offers
+// fanotify and the proc connector: the installer is a shell script whose last writer is a
+// detached grandchild, and the find that follows is the oracle of what the watch lists.
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "CliMachineTest.h"
+#include "platform/trace/WatchedCommand.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::UnorderedElementsAre;
+
+// The lines of the output under each "[heading]".
+std::map<std::string, std::set<std::string>> Sections(const std::string& out) {
+    std::map<std::string, std::set<std::string>> sections;
+    std::istringstream lines(out);
+    std::string line;
+    std::string heading;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.front() == '[' && line.back() == ']') {
+            heading = line.substr(1, line.size() - 2);
+            sections[heading];
+        } else {
+            sections[heading].insert(line);
+        }
+    }
+    return sections;
+}
+
+class WatchCliTest : public CliMachineTest {
+  protected:
+    void SetUp() override {
+        if (const std::string missing = WatchUnavailable(); !missing.empty()) {
+            GTEST_SKIP() << "no watch on this host: " << missing;
+        }
+    }
+
+    // An installer as a shell script outside the drives: new folders and files (one read-only,
+    // a link out of the drive), an old file written into and one removed, a line added to
+    // CONFIG.SYS, and a detached grandchild that writes once the script has ended.
+    std::string WriteInstaller() const {
+        const std::string path = machine.root() + "/install.sh";
+        std::ofstream(path) << "cd '" << machine.DriveFolder('C') << "' || exit 1\n"
+                            << "mkdir -p NEWAPP/BIN/PLUGINS\n"
+                            << "echo program > NEWAPP/BIN/App.exe\n"
+                            << "echo p1 > NEWAPP/BIN/PLUGINS/p1.dll\n"
+                            << "echo read > NEWAPP/README.TXT && chmod 444 NEWAPP/README.TXT\n"
+                            << "ln -s '" << OutsideTarget(machine) << "' NEWAPP/target.lnk\n"
+                            << "echo more >> DATA/letter.txt\n"
+                            << "rm DATA/existing.txt\n"
+                            << "printf 'SET NEWAPP=C:\\\\NEWAPP\\r\\n' >> CONFIG.SYS\n"
+                            << "setsid sh -c 'sleep 0.5; mkdir NEWAPP/LATE; echo late > "
+                               "NEWAPP/LATE/log' > /dev/null 2>&1 &\n";
+        return path;
+    }
+};
+
+struct VersionCase {
+    const char* name;
+    unsigned version;
+    // The old files the installer changed, as the lists spell them.
+    std::set<std::string> changed;
+};
+
+void PrintTo(const VersionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WatchVersionTest : public WatchCliTest, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(WatchVersionTest, ListsWhatTheFindListsAndTheDeleteTakesItBack) {
+    const VersionCase& c = GetParam();
+    ProfileMap settings = ReadProfile(machine, "C:\\QUORIN\\QUORIN.INI");
+    settings["Program"]["Version"] = U16Le(static_cast<std::uint16_t>(c.version));
+    WriteProfile(machine, "C:\\QUORIN\\QUORIN.INI", settings);
+    const HostTree before = Drive();
+
+    const CliRun watch = Run("watch --grace 0.2 -- sh '" + WriteInstaller() + "'");
+    ASSERT_EQ(watch.status, 0) << watch.err;
+    EXPECT_THAT(Run("status").out, HasSubstr("next: delete"));
+    const auto watched = Sections(watch.out);
+    EXPECT_EQ(watched.at("Config.Sys"), std::set<std::string>{"SET NEWAPP=C:\\NEWAPP"});
+    const std::set<std::string>& files = watched.at("Dateisystem");
+    for (const std::string& changed : c.changed) {
+        EXPECT_TRUE(files.contains("geändert : " + changed)) << watch.out;
+    }
+
+    // A find against the same save walks the drive: it lists the same (with a snapshot of
+    // version 10, which records no stamps, all but the changed files). The grandchild wrote
+    // after the script had ended.
+    const CliRun find = Run("find");
+    ASSERT_EQ(find.status, 0) << find.err;
+    std::set<std::string> walked = Sections(find.out).at("Dateisystem");
+    for (const std::string& changed : c.changed) {
+        walked.insert("geändert : " + changed);
+    }
+    EXPECT_TRUE(walked.contains(c.version == 11 ? "neu : c:\\NEWAPP\\LATE\\log"
+                                                : "neu : c:\\newapp\\late\\log"));
+    EXPECT_EQ(files, walked);
+    EXPECT_EQ(Sections(find.out).at("Config.Sys"), watched.at("Config.Sys"));
+
+    const CliRun deleted = Run("delete --yes");
+    EXPECT_EQ(deleted.status, 0) << deleted.err;
+    // Without a guard that keeps old content, the old files stay as the installer left them.
+    EXPECT_THAT(Differences(before, Drive()),
+                UnorderedElementsAre("missing: DATA/existing.txt", "changed: DATA/letter.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, WatchVersionTest,
+    ::testing::Values(VersionCase{"Version10", 10, {"c:\\config.sys", "c:\\data\\letter.txt"}},
+                      VersionCase{"Version11", 11, {"c:\\CONFIG.SYS", "c:\\DATA\\letter.txt"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
