@@ -30,30 +30,61 @@ char KindOf(const std::string& path, const EntryStates& states) {
     return before ? 'd' : 0;
 }
 
+// The folders whose entries the states must list: each once, and none below another of the same
+// side, since a listing holds everything below its folder (a tar makes thousands of folders, each
+// inside the one before).
+class FolderListings {
+  public:
+    void Add(const std::string& folder, bool byTree) { folders_.emplace_back(folder, byTree); }
+
+    template <typename Lister>
+    void MarkHeld(Trails& trails, Lister list) {
+        std::sort(folders_.begin(), folders_.end(), [](const auto& a, const auto& b) {
+            return a.second != b.second ? a.second : WalkOrderLess(a.first, b.first);
+        });
+        const std::pair<std::string, bool>* listed = nullptr;
+        for (const auto& folder : folders_) {
+            if (listed != nullptr && listed->second == folder.second &&
+                IsSameOrBelow(folder.first, listed->first)) {
+                continue;
+            }
+            listed = &folder;
+            for (const std::string& below : list(folder.first)) {
+                Mark(trails, below, folder.second);
+            }
+        }
+    }
+
+  private:
+    static bool IsSameOrBelow(std::string_view path, std::string_view folder) {
+        return path.starts_with(folder) &&
+               (path.size() == folder.size() || path[folder.size()] == '\\');
+    }
+
+    std::vector<std::pair<std::string, bool>> folders_;
+};
+
 }  // namespace
 
 std::vector<TracedChange> ReduceJournal(const std::vector<JournalEvent>& journal,
                                         const ProcessTree& tree, const EntryStates& states) {
     Trails trails;
+    FolderListings gone;
+    FolderListings made;
     for (const JournalEvent& event : journal) {
         const bool byTree = tree.Holds(event.pid);
         Mark(trails, event.path, byTree);
-        if (!event.folder) {
-            continue;
-        }
         // The entries inside a moved folder give no events of their own, and those of a folder
         // made or removed between two reads of the recorder may have come without a path.
-        if ((event.mask & (kEntryDeleted | kEntryMovedFrom)) != 0) {
-            for (const std::string& below : states.heldBefore(event.path)) {
-                Mark(trails, below, byTree);
-            }
+        if (event.folder && (event.mask & (kEntryDeleted | kEntryMovedFrom)) != 0) {
+            gone.Add(event.path, byTree);
         }
-        if ((event.mask & (kEntryCreated | kEntryMovedTo)) != 0) {
-            for (const std::string& below : states.heldNow(event.path)) {
-                Mark(trails, below, byTree);
-            }
+        if (event.folder && (event.mask & (kEntryCreated | kEntryMovedTo)) != 0) {
+            made.Add(event.path, byTree);
         }
     }
+    gone.MarkHeld(trails, states.heldBefore);
+    made.MarkHeld(trails, states.heldNow);
     std::vector<TracedChange> changes;
     for (const auto& [path, trail] : trails) {
         if (const char kind = KindOf(path, states)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <unordered_set>
 
 #include "core/WorkFiles.h"
 #include "filesystem/DirectoryWalk.h"
@@ -58,19 +59,24 @@ std::vector<TracedChange> WatchedChanges(const WatchedSession& session, const Sn
     if (exact) {
         spelledExactly.emplace();
     }
+    // What the listings of new folders showed exists: most paths of an installation are asked
+    // about once more, and a lookup through the platform resolves each name of the path.
+    std::unordered_set<std::string> listedNow;
     const EntryStates states{[&before](std::string_view path) { return before.Holds(path); },
                              [&before](std::string_view folder) { return before.Below(folder); },
-                             [](std::string_view path) {
+                             [&listedNow](std::string_view path) {
                                  FILESTATUS3 info;
-                                 return DosQueryPathInfo(path, FIL_STANDARD, &info) == NO_ERROR;
+                                 return listedNow.contains(std::string(path)) ||
+                                        DosQueryPathInfo(path, FIL_STANDARD, &info) == NO_ERROR;
                              },
-                             [exact](std::string_view folder) {
+                             [exact, &listedNow](std::string_view folder) {
                                  std::vector<std::string> held;
                                  EntryWalk walk =
                                      WalkDirectory(folder, kFullScanMask, nullptr,
                                                    exact ? EntryStamps::Read : EntryStamps::Skip);
                                  while (const DirEntry* entry = walk.Next()) {
                                      held.emplace_back(entry->path);
+                                     listedNow.emplace(entry->path);
                                  }
                                  return held;
                              }};

@@ -1,6 +1,8 @@
 // quorin-cli watch on the lived-in machine of the CLI cycle, as root where the host offers
 // fanotify and the proc connector: the installer is a shell script whose last writer is a
 // detached grandchild, and the find that follows is the oracle of what the watch lists.
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -14,6 +16,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::UnorderedElementsAre;
 
@@ -80,6 +83,11 @@ TEST_P(WatchVersionTest, ListsWhatTheFindListsAndTheDeleteTakesItBack) {
     ProfileMap settings = ReadProfile(machine, "C:\\QUORIN\\QUORIN.INI");
     settings["Program"]["Version"] = U16Le(static_cast<std::uint16_t>(c.version));
     WriteProfile(machine, "C:\\QUORIN\\QUORIN.INI", settings);
+    // A save records an entry written moments before it as of unknown stamp, which the find then
+    // lists as changed: the fixture's files are made an hour old.
+    for (const auto& entry : fs::recursive_directory_iterator(machine.DriveFolder('C'))) {
+        fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
     const HostTree before = Drive();
 
     const CliRun watch = Run("watch --grace 0.2 -- sh '" + WriteInstaller() + "'");
