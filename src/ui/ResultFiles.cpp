@@ -8,12 +8,12 @@
 #include "core/Catalogue.h"
 #include "core/ChangeRecords.h"
 #include "core/FileMessage.h"
+#include "core/NumberText.h"
 #include "core/WorkFiles.h"
 #include "platform/dos/FileHandle.h"
 #include "platform/pm/Controls.h"
 #include "platform/pm/Messages.h"
 #include "platform/pm/Window.h"
-#include "ui/NumberText.h"
 #include "ui/ProgramState.h"
 #include "ui/ResultPages.h"
 

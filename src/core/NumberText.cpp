@@ -1,4 +1,4 @@
-#include "ui/NumberText.h"
+#include "core/NumberText.h"
 
 std::string GroupedNumber(std::uint64_t number) {
     std::string digits = std::to_string(number);

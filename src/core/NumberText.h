@@ -1,5 +1,5 @@
-// Numbers as the window shows them, in German: "41.386" with a dot between thousands, and sizes
-// as "12,3 MB".
+// Numbers as the window and its questions show them, in German: "41.386" with a dot between
+// thousands, and sizes as "12,3 MB".
 #pragma once
 
 #include <cstdint>
