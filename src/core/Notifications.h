@@ -19,6 +19,8 @@ constexpr ULONG WMU_SHOW_INI_PAGE = WM_USER + 6;
 // there was one: a worker that stopped on an error posts no done message, and the window then
 // enables the actions that the work files allow instead of staying locked.
 constexpr ULONG WMU_WORKER_ENDED = WM_USER + 7;
+// Posted by the delete's worker when it has acted on what was confirmed.
+constexpr ULONG WMU_DELETE_DONE = WM_USER + 8;
 
 // The lists that WMU_ADD_LINE appends to.
 constexpr USHORT ID_FILE_LIST = 1007;

@@ -13,7 +13,7 @@ struct Options {
     ULONG Quickscan = 0;     // 1: drive walks list directories only
     ULONG Drivemap = 0;      // bit n-1 set: drive n (1 = A:) is walked by the snapshot
     ULONG Alldrives = 0;     // "Alle Festplattenlaufwerke durchsuchen"
-    ULONG Askfordelete = 0;  // kept across runs; nothing else reads it
+    ULONG Askfordelete = 0;  // 1: the delete asks about each entry; 0: once about all of them
     ULONG Delete = 0;        // kept across runs; nothing else reads it
     ULONG Backup = 0;        // 1: the delete moves what it removes into a backup run
 };

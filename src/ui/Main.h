@@ -64,6 +64,7 @@ constexpr USHORT ID_KEY_LIST = 1040;
 constexpr USHORT ID_VALUE_LIST = 1041;
 constexpr USHORT IDC_BACKUP = 1042;
 constexpr USHORT IDC_CHANGED_FILES = 1046;  // "Veränderte Dateien erkennen"
+constexpr USHORT IDC_ASK_EACH = 1047;       // "Jeden Eintrag einzeln bestätigen"
 
 // Custom buttons of the start-up check's boxes (besides MBID_CANCEL).
 constexpr ULONG MBID_FIND_NEW_FILES = 200;

@@ -49,7 +49,10 @@ MRESULT Command(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return nullptr;
         case IDM_DELETE_PROGRAM:
         case IDB_DELETE_PROGRAM:
-            DeleteProgram(MainWindowSurface(), window);
+            // While a delete's worker runs, its push-button is its "Abbruch".
+            if (!StopDeleteProgram()) {
+                DeleteProgram(MainWindowSurface(), window);
+            }
             return nullptr;
         case IDM_FIND_CHANGES:
         case IDB_FIND_CHANGES:
@@ -142,6 +145,9 @@ MRESULT ClientWndProc(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {
             if (!WinIsWindowEnabled(windows.saveButton)) {
                 EnableActionsOfWorkFiles();
             }
+            return nullptr;
+        case WMU_DELETE_DONE:
+            EndDeleteProgram(MainWindowSurface(), window);
             return nullptr;
         case WMU_LOAD_FILE_CHANGES:
             LoadFileChanges();

@@ -165,6 +165,8 @@ void CreateOptions2(HWND window) {
     CreateCheckBox(window, "Veränderte Dateien erkennen", {edges.left, edges.top - 170},
                    IDC_CHANGED_FILES,
                    ReadFormatVersion(window, program.programDirectory) == kStampedVersion);
+    CreateCheckBox(window, "Jeden Eintrag einzeln bestätigen", {edges.left, edges.top - 200},
+                   IDC_ASK_EACH, program.options.Askfordelete != 0);
 }
 
 void PlaceOptions2(HWND window) {
@@ -173,13 +175,14 @@ void PlaceOptions2(HWND window) {
     PlacePageChild(WinWindowFromID(window, IDC_BACKUP), {edges.left, edges.top - 140, -1, -1});
     PlacePageChild(WinWindowFromID(window, IDC_CHANGED_FILES),
                    {edges.left, edges.top - 170, -1, -1});
+    PlacePageChild(WinWindowFromID(window, IDC_ASK_EACH), {edges.left, edges.top - 200, -1, -1});
 }
 
 MRESULT Options2Control(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {
     ProgramState& program = Program();
     const USHORT id = SHORT1FROMMP(mp1);
-    if (SHORT2FROMMP(mp1) != BN_CLICKED ||
-        (id != IDC_QUICKSCAN && id != IDC_BACKUP && id != IDC_CHANGED_FILES)) {
+    if (SHORT2FROMMP(mp1) != BN_CLICKED || (id != IDC_QUICKSCAN && id != IDC_BACKUP &&
+                                            id != IDC_CHANGED_FILES && id != IDC_ASK_EACH)) {
         return WinDefWindowProc(window, msg, mp1, mp2);
     }
     const ULONG checked = IsChecked(WinWindowFromID(window, id)) ? 1 : 0;
@@ -190,8 +193,10 @@ MRESULT Options2Control(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {
     } else if (id == IDC_QUICKSCAN) {
         program.options.Quickscan = checked;
         program.findAttributeMask = FindAttributesFor(program.options);
-    } else {
+    } else if (id == IDC_BACKUP) {
         program.options.Backup = checked;
+    } else {
+        program.options.Askfordelete = checked;
     }
     return nullptr;
 }

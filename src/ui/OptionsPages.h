@@ -1,7 +1,8 @@
 // The two options pages of the notebook's section "Optionen": page 1 with its tab lists the
 // drives to walk, below the push-button "Laufwerke..." that changes the drive table; page 2,
 // without a tab and reached by turning the page, holds "Schnellsuche", "Backup" (the delete keeps
-// what it removes) and "Veränderte Dateien erkennen". Every click changes Options (and the
+// what it removes), "Veränderte Dateien erkennen" and "Jeden Eintrag einzeln bestätigen" (the
+// delete asks about each entry, or once about all). Every click changes Options (and the
 // find-attribute mask) at once.
 #pragma once
 

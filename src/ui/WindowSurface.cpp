@@ -3,6 +3,7 @@
 #include "platform/pm/Controls.h"
 #include "platform/pm/MessageBox.h"
 #include "platform/pm/Messages.h"
+#include "platform/pm/Window.h"
 #include "ui/ActionControls.h"
 #include "ui/PlainMachinePages.h"
 #include "ui/ProfilePage.h"
@@ -26,9 +27,9 @@ class ListBoxSelection final : public SelectionList {
   public:
     explicit ListBoxSelection(HWND list) : list_(list) {}
 
-    LONG FirstSelected() override {
+    LONG NextSelected(LONG after) override {
         return static_cast<LONG>(
-            LONGFROMMR(WinSendMsg(list_, LM_QUERYSELECTION, MPFROMINDEX(LIT_FIRST), nullptr)));
+            LONGFROMMR(WinSendMsg(list_, LM_QUERYSELECTION, MPFROMINDEX(after), nullptr)));
     }
     std::string ItemText(LONG index) override { return WinQueryLboxItemText(list_, index); }
     void Deselect(LONG index) override {
@@ -80,6 +81,11 @@ class MainWindowActions final : public WorkflowSurface {
     }
     void ShowStatus(const char* text) override {
         ShowStatusText(Program().windows.statusLine1, text);
+    }
+    void ShowDeleteRunning(bool running) override {
+        const HWND button = Program().windows.deleteButton;
+        WinSetWindowText(button, running ? "Abbruch" : "Programm löschen");
+        WinEnableWindow(button, running ? TRUE : FALSE);
     }
 
     void EmptyFileList() override { EmptyList(Program().windows.filePage); }

@@ -1,14 +1,18 @@
 #include "workflows/DeleteProgram.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backup/BackupRun.h"
 #include "core/Catalogue.h"
 #include "core/FileMessage.h"
 #include "core/Notifications.h"
+#include "core/NumberText.h"
 #include "core/WorkFiles.h"
 #include "platform/dos/FileOps.h"
 #include "platform/dos/Paths.h"
@@ -21,9 +25,12 @@
 #include "workflows/ActionLock.h"
 #include "workflows/AttributeReset.h"
 #include "workflows/DeleteGuard.h"
+#include "workflows/DeleteProgress.h"
+#include "workflows/DeleteQuestions.h"
 #include "workflows/ForceDelete.h"
 #include "workflows/NotDeleted.h"
 #include "workflows/PlainMachine.h"
+#include "workflows/WorkerThreads.h"
 
 namespace {
 
@@ -36,6 +43,11 @@ constexpr std::string_view kNotCompleted =
     "nicht alles Bestätigte konnte gelöscht werden.\n"
     "Die Arbeitsdateien bleiben erhalten: beheben Sie\n"
     "die Ursache und wählen Sie \"Programm löschen\" erneut.\n\n";
+
+std::function<void(std::size_t)>& StepHook() {
+    static std::function<void(std::size_t)> hook;
+    return hook;
+}
 
 // Only a path of the form "X:\..." is acted on: anything else (a damaged list line) would be
 // taken relative to the current directory.
@@ -56,51 +68,136 @@ void MakeReadOnly(const std::string& folder) {
     }
 }
 
-// The walk over the selected items of the file list. Every question is asked first, in the order
-// of the list; then the confirmed entries go in that order: files at once, folders only collected,
-// since the entries inside them come after them in the list. A new folder confirmed with
-// everything it holds goes whole (one rename into the backup, or one pass like `rm -rf`), where
-// the host shows it holding exactly what was confirmed. An item whose entry could not be deleted
-// stays in the list, deselected, so that the next delete finds it again.
-class FileWalk {
-  public:
-    // With a backup run, what would be deleted is moved into it instead.
-    FileWalk(HWND commandWindow, BackupRun* backup, const DeleteGuard& guard,
-             NotDeleted& notDeleted)
-        : commandWindow_(commandWindow),
-          backup_(backup),
-          notDeleted_(notDeleted),
-          guard_(guard),
-          variants_(guard.ExactNames()) {}
+bool IsNewEntryLine(const std::string& text) {
+    return !text.empty() && text.front() == 'n';
+}
 
-    void Run(SelectionList& list) {
-        Ask(list);
-        for (std::size_t next = 0; next < confirmed_.size();) {
-            next = Act(next);
+bool AnyLine(const std::string&) {
+    return true;
+}
+
+// What a selected item names: a new entry's path, or an application as it stands.
+std::string FileName(const std::string& text) {
+    return text.substr(std::min(text.size(), kNewEntryPrefix.size()));
+}
+std::string ApplicationName(const std::string& text) {
+    return text;
+}
+
+// The selected items of a list that the delete acts on.
+std::size_t CountSelected(SelectionList* list, bool (*acted)(const std::string&)) {
+    std::size_t count = 0;
+    if (list != nullptr) {
+        for (LONG index = list->NextSelected(LIT_FIRST); index != LIT_NONE;
+             index = list->NextSelected(index)) {
+            count += acted(list->ItemText(index)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The answers for the selected items of one list. What the worker did to each confirmed item is
+// recorded with it; an unfinished delete then leaves the list saying what is left: gone items
+// out, items kept or failed deselected, items not reached selected for the next delete.
+class ListAnswers {
+  public:
+    enum class State { Waiting, Gone, Failed };
+    struct Confirmed {
+        LONG index;
+        std::string name;
+        State state = State::Waiting;
+    };
+
+    // Asks about every selected item that `acted` takes, in the order of the list. After a
+    // stop, the items are not asked and count as kept.
+    void Ask(SelectionList& list, DeleteQuestions& questions, HWND owner, std::string_view caption,
+             bool (*acted)(const std::string&), std::string (*name)(const std::string&)) {
+        for (LONG index = list.NextSelected(LIT_FIRST); index != LIT_NONE;
+             index = list.NextSelected(index)) {
+            const std::string text = list.ItemText(index);
+            if (!acted(text)) {
+                continue;
+            }
+            switch (questions.Ask(owner, name(text), caption)) {
+                case DeleteQuestions::Answer::Delete:
+                    confirmed_.push_back({index, name(text)});
+                    break;
+                case DeleteQuestions::Answer::Keep:
+                    declined_.push_back(index);
+                    ++kept_;
+                    break;
+                case DeleteQuestions::Answer::Stop:
+                    ++kept_;
+                    break;
+            }
+        }
+    }
+
+    std::vector<Confirmed>& confirmed() { return confirmed_; }
+
+    // Kept by the user, or not reached by the worker.
+    std::size_t Kept() const {
+        return kept_ + static_cast<std::size_t>(std::count_if(
+                           confirmed_.begin(), confirmed_.end(),
+                           [](const Confirmed& item) { return item.state == State::Waiting; }));
+    }
+
+    void ShowWhatIsLeft(SelectionList& list) const {
+        for (const LONG index : declined_) {
+            list.Deselect(index);
+        }
+        for (const Confirmed& item : confirmed_) {
+            if (item.state == State::Failed) {
+                list.Deselect(item.index);
+            }
         }
         // From the last item back, so that each index still names its item.
         for (auto item = confirmed_.rbegin(); item != confirmed_.rend(); ++item) {
-            if (item->gone) {
+            if (item->state == State::Gone) {
                 list.Remove(item->index);
             }
         }
     }
 
-    // Removes the collected directories, the last confirmed first: a new subdirectory comes
-    // after its new parent in the list, so it is empty and gone when the parent's turn comes.
-    // A folder that still holds entries the user kept stays; that is no failure of the delete.
-    void RemoveDirectories() {
-        for (auto directory = pending_.rbegin(); directory != pending_.rend(); ++directory) {
-            const bool removed = backup_ != nullptr ? backup_->KeepFolder(directory->path)
-                                                    : DosDeleteDir(directory->path) == NO_ERROR;
-            if (!removed) {
-                if (directory->wasReadOnly) {
-                    MakeReadOnly(directory->path);
-                }
-                notDeleted_.Add(IDS_CANNOT_DELETE, directory->path);
+  private:
+    std::vector<Confirmed> confirmed_;
+    std::vector<LONG> declined_;
+    std::size_t kept_ = 0;
+};
+
+// The worker's walk over the confirmed entries of the file list, in its order: files go at
+// once, folders are only collected, since the entries inside them come after them in the list. A
+// new folder confirmed with everything it holds goes whole (one rename into the backup, or one
+// pass like `rm -rf`), where the host shows it holding exactly what was confirmed. An "Abbruch"
+// stops the walk between two entries.
+class FileWalk {
+  public:
+    using State = ListAnswers::State;
+
+    // With a backup run, what would be deleted is moved into it instead.
+    FileWalk(std::vector<ListAnswers::Confirmed>& confirmed, BackupRun* backup,
+             const DeleteGuard& guard, NotDeleted& notDeleted)
+        : confirmed_(confirmed),
+          backup_(backup),
+          notDeleted_(notDeleted),
+          guard_(guard),
+          variants_(guard.ExactNames()) {}
+
+    // False when the stop came before the end.
+    bool Run(DeleteProgress& progress, const std::atomic<bool>& stop) {
+        for (std::size_t next = 0; next < confirmed_.size();) {
+            if (stop.load()) {
+                RemoveDirectories(true);
+                return false;
             }
+            if (StepHook()) {
+                StepHook()(next);
+            }
+            progress.Reached(next, confirmed_[next].name);
+            next = Act(next);
         }
-        pending_.clear();
+        RemoveDirectories(false);
+        return true;
     }
 
     // Whether every confirmed file went (or was kept).
@@ -108,37 +205,15 @@ class FileWalk {
 
   private:
     struct PendingFolder {
-        std::string path;
+        std::size_t item;
         bool wasReadOnly = false;
     };
-    struct Confirmed {
-        LONG index;
-        std::string path;
-        bool gone = false;  // taken out of the list at the end
-    };
-
-    // Every selected new entry is asked about; each leaves the selection, and those confirmed
-    // are collected.
-    void Ask(SelectionList& list) {
-        for (LONG index = list.FirstSelected(); index != LIT_NONE; index = list.FirstSelected()) {
-            const std::string text = list.ItemText(index);
-            list.Deselect(index);
-            if (text.empty() || text.front() != 'n') {
-                continue;
-            }
-            std::string path = text.substr(std::min(text.size(), kNewEntryPrefix.size()));
-            if (WinMessageBox(HWND_DESKTOP, commandWindow_, path, "Lösche Datei :", 0,
-                              MB_OKCANCEL | MB_MOVEABLE) == MBID_OK) {
-                confirmed_.push_back({index, std::move(path)});
-            }
-        }
-    }
 
     // The end of the confirmed entries below the folder at `first`: they follow it in the list.
     std::size_t EndOfFolder(std::size_t first) const {
-        const std::string prefix = confirmed_[first].path + '\\';
+        const std::string prefix = confirmed_[first].name + '\\';
         std::size_t end = first + 1;
-        while (end < confirmed_.size() && confirmed_[end].path.starts_with(prefix)) {
+        while (end < confirmed_.size() && confirmed_[end].name.starts_with(prefix)) {
             ++end;
         }
         return end;
@@ -146,8 +221,9 @@ class FileWalk {
 
     // Acts on the confirmed entry at `at`; the next one to act on.
     std::size_t Act(std::size_t at) {
-        Confirmed& item = confirmed_[at];
-        const std::string& path = item.path;
+        ListAnswers::Confirmed& item = confirmed_[at];
+        const std::string& path = item.name;
+        item.state = State::Failed;
         if (variants_.IsAmbiguous(path)) {
             notDeleted_.Add(IDS_CANNOT_DELETE, path, kAmbiguousPath);
             return at + 1;
@@ -158,8 +234,9 @@ class FileWalk {
         if (!IsDriveAbsolute(path) ||
             DosFindEntry(path, FILE_DIRECTORY | FILE_SYSTEM, &found) != NO_ERROR) {
             // Below a folder that went in part, the entry went with it.
-            item.gone = !partlyGone_.empty() && IsPathOrBelow(path, partlyGone_, false);
-            if (!item.gone) {
+            if (!partlyGone_.empty() && IsPathOrBelow(path, partlyGone_, false)) {
+                item.state = State::Gone;
+            } else {
                 notDeleted_.Add(IDS_CANNOT_FIND, path);
             }
             return at + 1;
@@ -172,7 +249,7 @@ class FileWalk {
             const std::size_t end = EndOfFolder(at);
             if (TakeWhole(at, end, found.attrFile)) {
                 for (std::size_t below = at; below < end; ++below) {
-                    confirmed_[below].gone = true;
+                    confirmed_[below].state = State::Gone;
                 }
                 return end;
             }
@@ -181,17 +258,44 @@ class FileWalk {
             if (IsReadOnly(found)) {
                 ResetFileAttributes(path, path.size());
             }
-            pending_.push_back({path, IsReadOnly(found)});
-            item.gone = true;
+            pending_.push_back({at, IsReadOnly(found)});
+            item.state = State::Gone;
             return at + 1;
         }
-        item.gone = backup_ != nullptr ? backup_->KeepFile(path, found.attrFile)
-                                       : ForceDelete(path) == NO_ERROR;
-        if (!item.gone) {
+        const bool gone = backup_ != nullptr ? backup_->KeepFile(path, found.attrFile)
+                                             : ForceDelete(path) == NO_ERROR;
+        if (gone) {
+            item.state = State::Gone;
+        } else {
             notDeleted_.Add(IDS_CANNOT_DELETE, path);
             failed_ = true;
         }
         return at + 1;
+    }
+
+    // Removes the collected directories, the last confirmed first: a new subdirectory comes
+    // after its new parent in the list, so it is empty and gone when the parent's turn comes.
+    // A folder that still holds entries the user kept stays; that is no failure of the delete.
+    // After a stop, a folder that still holds entries not reached waits with them for the next
+    // delete.
+    void RemoveDirectories(bool stopped) {
+        for (auto directory = pending_.rbegin(); directory != pending_.rend(); ++directory) {
+            ListAnswers::Confirmed& item = confirmed_[directory->item];
+            const bool removed = backup_ != nullptr ? backup_->KeepFolder(item.name)
+                                                    : DosDeleteDir(item.name) == NO_ERROR;
+            if (removed) {
+                continue;
+            }
+            if (directory->wasReadOnly) {
+                MakeReadOnly(item.name);
+            }
+            if (stopped) {
+                item.state = State::Waiting;
+            } else {
+                notDeleted_.Add(IDS_CANNOT_DELETE, item.name);
+            }
+        }
+        pending_.clear();
     }
 
     // Takes the folder at `at` with the confirmed entries up to `end`, when they are all it holds.
@@ -200,7 +304,7 @@ class FileWalk {
         if (!guard_.ExactNames() || !wholeFolders_) {
             return false;
         }
-        const std::string& folder = confirmed_[at].path;
+        const std::string& folder = confirmed_[at].name;
         std::vector<std::string> held;
         if (DosListTree(folder, held) != NO_ERROR || held.size() != end - at - 1) {
             return false;
@@ -208,7 +312,7 @@ class FileWalk {
         std::vector<std::string> listed;
         listed.reserve(held.size());
         for (std::size_t below = at + 1; below < end; ++below) {
-            listed.push_back(confirmed_[below].path);
+            listed.push_back(confirmed_[below].name);
         }
         std::sort(held.begin(), held.end());
         std::sort(listed.begin(), listed.end());
@@ -228,55 +332,48 @@ class FileWalk {
         return false;
     }
 
-    HWND commandWindow_;
+    std::vector<ListAnswers::Confirmed>& confirmed_;
     BackupRun* backup_;
     NotDeleted& notDeleted_;
     const DeleteGuard& guard_;
     CaseVariantCheck variants_;
-    std::vector<Confirmed> confirmed_;
     std::vector<PendingFolder> pending_;
     std::string partlyGone_;  // a folder whose removal as a whole stopped part way
     bool wholeFolders_ = true;
     bool failed_ = false;
 };
 
-// Removes the selected applications from the user profile, each confirmed on its own as every
-// file is; the system profile is never changed. False when one could not be removed.
-bool RemoveApplications(SelectionList& list, HWND commandWindow, BackupRun* backup,
-                        NotDeleted& notDeleted) {
+// Removes the confirmed applications from the user profile; the system profile is never
+// changed. False when one could not be removed.
+bool RemoveApplications(std::vector<ListAnswers::Confirmed>& confirmed, BackupRun* backup,
+                        NotDeleted& notDeleted, const std::atomic<bool>& stop) {
     bool completed = true;
-    for (LONG index = list.FirstSelected(); index != LIT_NONE; index = list.FirstSelected()) {
-        const std::string application = list.ItemText(index);
-        if (WinMessageBox(HWND_DESKTOP, commandWindow, application, "Lösche Anwendung :", 0,
-                          MB_OKCANCEL | MB_MOVEABLE) != MBID_OK) {
-            list.Deselect(index);
-            continue;
+    for (ListAnswers::Confirmed& application : confirmed) {
+        if (stop.load()) {
+            break;
         }
-        const bool removed =
-            backup != nullptr
-                ? backup->KeepApplication(application)
-                : PrfWriteProfileData(HINI_USERPROFILE, application.c_str(), nullptr, nullptr, 0);
+        const bool removed = backup != nullptr
+                                 ? backup->KeepApplication(application.name)
+                                 : PrfWriteProfileData(HINI_USERPROFILE, application.name.c_str(),
+                                                       nullptr, nullptr, 0);
+        application.state = removed ? ListAnswers::State::Gone : ListAnswers::State::Failed;
         if (!removed) {
-            notDeleted.Add(IDS_CANNOT_DELETE, application);
+            notDeleted.Add(IDS_CANNOT_DELETE, application.name);
             completed = false;
-            list.Deselect(index);
-            continue;
         }
-        list.Remove(index);
     }
     return completed;
 }
 
-// NoConfigSys: a plain machine, with no CONFIG.SYS to put back and no profile copies.
-enum class ConfigRestore { Restored, NothingSaved, Failed, NoConfigSys };
+// NoConfigSys: a plain machine, with no CONFIG.SYS to put back and no profile copies. NotReached:
+// a stop came before it.
+enum class ConfigRestore { Restored, NothingSaved, Failed, NoConfigSys, NotReached };
 
 // CONFIG.SAV over the live CONFIG.SYS, replaced as a whole or not at all. With a backup run, a
 // CONFIG.SYS that cannot be kept is not replaced. Without a CONFIG.SAV there is nothing to lose
 // by going on, and nothing a second attempt could do better.
 ConfigRestore RestoreConfigSys(const std::string& programDirectory, BackupRun* backup) {
     if (IsPlainMachine()) {
-        WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, PlainDeleteText(), "Programm löschen", 0,
-                      MB_OK | MB_INFORMATION);
         return ConfigRestore::NoConfigSys;
     }
     const std::string saved = WorkFilePath(programDirectory, kConfigBackupFile);
@@ -315,13 +412,67 @@ void RemoveWorkFiles(HWND mainWindow, const std::string& directory, ConfigRestor
 
 // A delete that stopped before its end: the work files stay as they are, so that the same delete
 // can be run again once the cause is gone, and the actions are those the work files allow.
-bool StopUnfinished(WorkflowSurface& surface, HWND commandWindow, std::string_view reason) {
+bool StopUnfinished(WorkflowSurface& surface, HWND commandWindow, std::string_view reason,
+                    std::string_view status = "Löschen nicht abgeschlossen !") {
     if (!reason.empty()) {
         WinMessageBox(HWND_DESKTOP, commandWindow, reason, "Quorin Nuvel", 0, MB_OK | MB_ERROR);
     }
-    PostStatusText(commandWindow, "Löschen nicht abgeschlossen !");
+    PostStatusText(commandWindow, status);
     surface.EnableFromWorkFiles();
     return false;
+}
+
+// "Löschen beendet !" with what stays: " 3 Einträge bleiben erhalten."
+std::string WithKept(std::string status, std::size_t kept) {
+    if (kept != 0) {
+        status += ' ' + GroupedNumber(kept) +
+                  (kept == 1 ? " Eintrag bleibt erhalten." : " Einträge bleiben erhalten.");
+    }
+    return status;
+}
+
+// One delete from its questions to its end; the worker holds it while it acts.
+struct DeleteRun {
+    explicit DeleteRun(HWND mainWindow) : notDeleted(mainWindow) {}
+
+    std::shared_ptr<FolderLock> lock;
+    std::string programDirectory;
+    DeleteGuard guard;
+    std::optional<BackupRun> backup;
+    NotDeleted notDeleted;
+    ListAnswers files;
+    ListAnswers applications;
+    bool questionsStopped = false;
+    ConfigRestore config = ConfigRestore::NotReached;
+
+    // Set by "Abbruch"; read by the worker between two entries.
+    std::atomic<bool> stop{false};
+    // Written by the worker, read on the main thread after WMU_DELETE_DONE.
+    bool filesCompleted = true;
+    bool applicationsCompleted = true;
+    bool reachedTheEnd = true;
+
+    BackupRun* keep() { return backup ? &*backup : nullptr; }
+
+    // The worker's part: the confirmed entries, then the confirmed applications.
+    void Remove(HWND commandWindow) {
+        DeleteProgress progress(commandWindow,
+                                files.confirmed().size() + applications.confirmed().size());
+        FileWalk walk(files.confirmed(), keep(), guard, notDeleted);
+        reachedTheEnd = walk.Run(progress, stop);
+        filesCompleted = walk.Completed();
+        if (reachedTheEnd) {
+            applicationsCompleted =
+                RemoveApplications(applications.confirmed(), keep(), notDeleted, stop);
+            reachedTheEnd = !stop.load();
+        }
+    }
+};
+
+// The delete whose worker runs; only the main thread touches it.
+std::shared_ptr<DeleteRun>& Running() {
+    static std::shared_ptr<DeleteRun> running;
+    return running;
 }
 
 }  // namespace
@@ -329,48 +480,111 @@ bool StopUnfinished(WorkflowSurface& surface, HWND commandWindow, std::string_vi
 bool DeleteProgram(WorkflowSurface& surface, HWND commandWindow) {
     const WorkflowSettings settings = surface.Settings();
     const std::string& directory = settings.programDirectory;
-    const auto lock = LockForAction(commandWindow, directory);
+    auto lock = LockForAction(commandWindow, directory);
     if (!lock) {
         return false;
     }
     surface.DisableActions();
     PostStatusText(commandWindow, "");
     const HWND mainWindow = surface.MainWindow();
-    DeleteGuard guard;
-    if (!guard.Load(mainWindow, directory)) {
+    auto run = std::make_shared<DeleteRun>(mainWindow);
+    run->lock = std::move(lock);
+    run->programDirectory = directory;
+    if (!run->guard.Load(mainWindow, directory)) {
         return StopUnfinished(surface, commandWindow, {});
     }
-    std::optional<BackupRun> backup;
+    // On a plain machine the delete says so first, before anything is asked.
+    if (IsPlainMachine()) {
+        WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, PlainDeleteText(), "Programm löschen", 0,
+                      MB_OK | MB_INFORMATION);
+    }
+    SelectionList* const files = surface.FileList();
+    SelectionList* const applications = surface.ApplicationList();
+    const bool askEach = settings.options.Askfordelete != 0;
+    if (!askEach &&
+        WinMessageBox(HWND_DESKTOP, commandWindow,
+                      WholeDeleteQuestion(CountSelected(files, IsNewEntryLine),
+                                          CountSelected(applications, AnyLine), !IsPlainMachine(),
+                                          settings.options.Backup != 0),
+                      kWholeDeleteCaption, 0, MB_OKCANCEL | MB_QUERY | MB_MOVEABLE) != MBID_OK) {
+        return StopUnfinished(surface, commandWindow, {}, "Löschen abgebrochen !");
+    }
+    DeleteQuestions questions(askEach);
+    if (files != nullptr) {
+        run->files.Ask(*files, questions, commandWindow, kFileQuestion, IsNewEntryLine, FileName);
+    }
+    if (applications != nullptr) {
+        run->applications.Ask(*applications, questions, commandWindow, kApplicationQuestion,
+                              AnyLine, ApplicationName);
+    }
+    run->questionsStopped = questions.stopped();
     if (settings.options.Backup != 0) {
-        backup.emplace(WinQueryAnchorBlock(mainWindow), directory);
+        run->backup.emplace(WinQueryAnchorBlock(mainWindow), directory);
     }
-    BackupRun* const keep = backup ? &*backup : nullptr;
+    // CONFIG.SYS goes back once every question is answered and before any entry goes: when it
+    // cannot, nothing else has been touched yet, and the saved configuration stays with every
+    // other work file for the next attempt. After "Beenden" it stays as it is.
+    if (!run->questionsStopped) {
+        run->config = RestoreConfigSys(directory, run->keep());
+        if (run->config == ConfigRestore::Failed) {
+            return StopUnfinished(surface, commandWindow, {});
+        }
+    }
+    Running() = run;
+    surface.ShowDeleteRunning(true);
+    StartWorker([run = std::move(run), commandWindow]() mutable {
+        run->Remove(commandWindow);
+        run.reset();  // the main thread ends the delete and lets the lock go
+        WinPostMsg(commandWindow, WMU_DELETE_DONE, nullptr, nullptr);
+    });
+    return true;
+}
 
-    // CONFIG.SYS goes back first: when it cannot, nothing else has been touched yet, and the
-    // saved configuration stays with every other work file for the next attempt.
-    const ConfigRestore config = RestoreConfigSys(directory, keep);
-    if (config == ConfigRestore::Failed) {
-        return StopUnfinished(surface, commandWindow, {});
+DeleteOutcome EndDeleteProgram(WorkflowSurface& surface, HWND commandWindow) {
+    const std::shared_ptr<DeleteRun> run = std::exchange(Running(), nullptr);
+    if (!run) {
+        return {};
     }
-    NotDeleted notDeleted(mainWindow);
-    FileWalk walk(commandWindow, keep, guard, notDeleted);
-    if (SelectionList* files = surface.FileList()) {
-        walk.Run(*files);
-    }
-    walk.RemoveDirectories();
-    bool completed = walk.Completed();
-    if (SelectionList* applications = surface.ApplicationList()) {
-        completed = RemoveApplications(*applications, commandWindow, keep, notDeleted) && completed;
+    surface.ShowDeleteRunning(false);
+    PostDetailText(commandWindow, "");
+    const std::size_t kept = run->files.Kept() + run->applications.Kept();
+    const bool completed = run->filesCompleted && run->applicationsCompleted;
+    if (!completed || !run->reachedTheEnd || run->questionsStopped) {
+        if (SelectionList* files = surface.FileList()) {
+            run->files.ShowWhatIsLeft(*files);
+        }
+        if (SelectionList* applications = surface.ApplicationList()) {
+            run->applications.ShowWhatIsLeft(*applications);
+        }
     }
     if (!completed) {
-        return StopUnfinished(surface, commandWindow,
-                              std::string(kNotCompleted) + notDeleted.Lines());
+        StopUnfinished(surface, commandWindow,
+                       std::string(kNotCompleted) + run->notDeleted.Lines());
+        return {false, kept};
     }
-    notDeleted.Show();
-
-    RemoveWorkFiles(mainWindow, directory, config);
-    PostStatusText(commandWindow, "Löschen beendet !");
+    run->notDeleted.Show();
+    if (!run->reachedTheEnd || run->questionsStopped) {
+        StopUnfinished(
+            surface, commandWindow, {},
+            WithKept(run->reachedTheEnd ? "Löschen angehalten !" : "Löschen abgebrochen !", kept));
+        return {false, kept};
+    }
+    RemoveWorkFiles(surface.MainWindow(), run->programDirectory, run->config);
+    PostStatusText(commandWindow, WithKept("Löschen beendet !", kept));
     surface.EnableSave();
     surface.RemoveResultPages();
+    return {true, kept};
+}
+
+bool StopDeleteProgram() {
+    const std::shared_ptr<DeleteRun>& run = Running();
+    if (!run) {
+        return false;
+    }
+    run->stop.store(true);
     return true;
+}
+
+void SetDeleteStepHook(std::function<void(std::size_t)> hook) {
+    StepHook() = std::move(hook);
 }

@@ -13,8 +13,8 @@
 // file-changes list or the application list of the profile page.
 class SelectionList {
   public:
-    // The index of the first selected item, or LIT_NONE.
-    virtual LONG FirstSelected() = 0;
+    // The index of the first selected item after `after` (LIT_FIRST: the first), or LIT_NONE.
+    virtual LONG NextSelected(LONG after) = 0;
     // The whole text of an item, however long.
     virtual std::string ItemText(LONG index) = 0;
     virtual void Deselect(LONG index) = 0;
@@ -49,6 +49,9 @@ class WorkflowSurface {
     virtual bool ConfirmReplacingFoundChanges(HWND owner) = 0;
     // Status line 1, redrawn once.
     virtual void ShowStatus(const char* text) = 0;
+    // While the delete's worker runs, the window offers "Abbruch" on the delete's push-button
+    // (its menu item stays disabled); afterwards the push-button is itself again, disabled.
+    virtual void ShowDeleteRunning(bool running) = 0;
 
     // The result pages. Emptying a list of a page that is not in the notebook does nothing.
     virtual void EmptyFileList() = 0;

@@ -112,19 +112,30 @@ TEST_F(ClientWndProcTest, MenuItemsAndButtonsStartTheSameWorkflowForEitherWindow
             SCOPED_TRACE(command.id);
             const std::size_t before = session.Boxes().size();
             EXPECT_EQ(LONGFROMMR(Command(window, command.id)), 0u);
-            // On its return the workflow has left enabled only what it promises.
+            // On its return the workflow has left enabled only what it promises: a delete that
+            // got as far as its worker runs on, its push-button its "Abbruch", until it ends.
             EXPECT_FALSE(FindEnabled());
-            EXPECT_FALSE(DeleteEnabled());
             if (command.firstCaption != nullptr) {
+                EXPECT_FALSE(DeleteEnabled());
                 EXPECT_FALSE(SaveEnabled());
                 const std::vector<MessageBoxRequest> boxes = session.Boxes();
                 ASSERT_GT(boxes.size(), before);
                 EXPECT_EQ(boxes[before].owner, window);
                 EXPECT_EQ(boxes[before].caption, command.firstCaption);
+            } else if (WindowText(windows.deleteButton) == "Abbruch") {
+                EXPECT_FALSE(SaveEnabled());
+                EXPECT_TRUE(WinIsWindowEnabled(windows.deleteButton));
+                EXPECT_FALSE(MenuItemEnabled(IDM_DELETE_PROGRAM));
             } else {
+                // Ended before its worker (here: no work files left by the first delete).
                 EXPECT_TRUE(SaveEnabled());
+                EXPECT_FALSE(DeleteEnabled());
             }
             WaitForWorkers();
+            if (command.firstCaption == nullptr) {
+                EXPECT_TRUE(SaveEnabled());
+                EXPECT_FALSE(DeleteEnabled());
+            }
         }
     }
 }

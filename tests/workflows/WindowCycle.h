@@ -12,6 +12,7 @@
 #include "CycleMachine.h"
 #include "UiSession.h"
 #include "platform/pm/MessageBox.h"
+#include "workflows/DeleteQuestions.h"
 
 class WindowCycle {
   public:
@@ -54,9 +55,8 @@ class WindowCycle {
     MessageBoxPresenter previous_;
 };
 
-// The delete's questions, one per file or folder and one per application.
-inline constexpr const char* kFileQuestion = "Lösche Datei :";
-inline constexpr const char* kApplicationQuestion = "Lösche Anwendung :";
+// The delete's questions, one per file or folder and one per application (kFileQuestion,
+// kApplicationQuestion).
 bool IsDeleteQuestion(const MessageBoxRequest& box);
 
 // The file messages the workflows show, as their text reads.

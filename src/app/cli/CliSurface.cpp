@@ -1,5 +1,6 @@
 #include "cli/CliSurface.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -24,11 +25,14 @@ void PrintHeading(const char* page) {
 EntrySelection::EntrySelection(std::vector<std::string> entries)
     : entries_(std::move(entries)), left_(entries_.size(), false) {}
 
-LONG EntrySelection::FirstSelected() {
-    while (next_ < entries_.size() && left_[next_]) {
-        ++next_;
+LONG EntrySelection::NextSelected(LONG after) {
+    for (auto index = static_cast<std::size_t>(std::max<LONG>(after + 1, 0));
+         index < entries_.size(); ++index) {
+        if (!left_[index]) {
+            return static_cast<LONG>(index);
+        }
     }
-    return next_ < entries_.size() ? static_cast<LONG>(next_) : LIT_NONE;
+    return LIT_NONE;
 }
 
 std::string EntrySelection::ItemText(LONG index) {

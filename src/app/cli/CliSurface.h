@@ -15,7 +15,7 @@ class EntrySelection final : public SelectionList {
   public:
     explicit EntrySelection(std::vector<std::string> entries);
 
-    LONG FirstSelected() override;
+    LONG NextSelected(LONG after) override;
     std::string ItemText(LONG index) override;
     void Deselect(LONG index) override;
     void Remove(LONG index) override;
@@ -23,7 +23,6 @@ class EntrySelection final : public SelectionList {
   private:
     std::vector<std::string> entries_;
     std::vector<bool> left_;  // deselected or removed: never selected again
-    std::size_t next_ = 0;    // entries before it are never selected again
 };
 
 class CliSurface final : public WorkflowSurface {
@@ -43,6 +42,7 @@ class CliSurface final : public WorkflowSurface {
     bool ConfirmReplacingFoundChanges(HWND owner) override;
     void AllowReplacingFoundChanges() { replaceFoundChanges_ = true; }
     void ShowStatus(const char* text) override;
+    void ShowDeleteRunning(bool) override {}
     void EmptyFileList() override {}
     void EmptyConfigList() override {}
     void EnsureConfigPage() override;

@@ -1,7 +1,7 @@
 // quorin-cli delete: "Programm löschen" on the workflow of the window. Its lists are the "neu : "
-// entries of DIFFDATA.DAT and the applications of DIFF.INI; the workflow asks about each on its
-// own, answered on the terminal or by --yes. Without either nothing is deleted: a question nobody
-// can answer must not count as consent.
+// entries of DIFFDATA.DAT and the applications of DIFF.INI; as the key Askfordelete says, the
+// workflow asks about each on its own or once about all, answered on the terminal or by --yes.
+// Without either nothing is deleted: a question nobody can answer must not count as consent.
 #include <cstdio>
 #include <memory>
 
@@ -13,6 +13,7 @@
 #include "platform/pm/Console.h"
 #include "workflows/DeleteProgram.h"
 #include "workflows/PlainMachine.h"
+#include "workflows/WorkerThreads.h"
 
 namespace {
 
@@ -82,8 +83,10 @@ int RunDeleteCommand(CliSession& session, const std::vector<std::string>& argume
     }
     if (!parsed.yes && !StandardInputIsTerminal()) {
         session.progress().Line(
-            "quorin-cli: delete asks about every entry, and standard input is no terminal; "
-            "nothing was deleted (give --yes to confirm all, or --dry-run to see them)");
+            std::string("quorin-cli: delete asks ") +
+            (session.options().Askfordelete != 0 ? "about every entry" : "once before it deletes") +
+            ", and standard input is no terminal; nothing was deleted (give --yes to confirm all, "
+            "or --dry-run to see them)");
         return 1;
     }
 
@@ -91,21 +94,27 @@ int RunDeleteCommand(CliSession& session, const std::vector<std::string>& argume
     CliSurface surface(session);
     surface.SetLists(std::make_unique<EntrySelection>(entries),
                      std::make_unique<EntrySelection>(applications));
-    const bool completed = DeleteProgram(surface, session.window());
+    DeleteOutcome outcome;
+    if (DeleteProgram(surface, session.window())) {
+        session.RunWorker(WaitForWorkers, WMU_DELETE_DONE);
+        outcome = EndDeleteProgram(surface, session.window());
+    }
     session.progress().Finish();
-    if (!completed) {
-        session.progress().Line(
-            "delete did not complete: the work files are kept; run delete again once the cause "
-            "is gone");
+    const std::string kept =
+        outcome.kept == 0 ? "" : "; " + std::to_string(outcome.kept) + " entries kept";
+    if (!outcome.completed) {
+        session.progress().Line("delete did not complete" + kept +
+                                ": the work files are kept; run delete again for what is left");
         return 1;
     }
-    const std::string outcome =
-        IsPlainMachine() ? "work files removed" : "CONFIG.SYS restored, work files removed";
+    const std::string done =
+        (IsPlainMachine() ? "work files removed" : "CONFIG.SYS restored, work files removed") +
+        kept;
     if (boxes.errors() != 0) {
-        session.progress().Line("delete done, with the errors above: " + outcome);
+        session.progress().Line("delete done, with the errors above: " + done);
         return 1;
     }
-    session.progress().Line("delete done: " + outcome);
+    session.progress().Line("delete done: " + done);
     return 0;
 }
 
