@@ -239,6 +239,34 @@ TEST_F(MessageTest, WorkerBoxOfTheQtPresenterIsShownByTheGuiThreadWhileTheWorker
     EXPECT_EQ(seen.buttons.size(), 2);
 }
 
+// A short text under a long caption: the box is as wide as its bold title with the system menu
+// and three title-bar buttons beside it (each about two lines of text square), not cut to "Lösc…".
+TEST_F(MessageTest, TheQtBoxIsAtLeastAsWideAsItsTitle) {
+    const ScopedPresenter qtBoxes{MessageBoxPresenter()};
+    const QString caption =
+        QStringLiteral("Lösche Datei : ein Titel, länger als der Text darunter");
+    int boxWidth = 0;
+    int titleWidth = 0;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            return;
+        }
+        QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+        titleFont.setBold(true);
+        const QFontMetrics metrics(titleFont);
+        titleWidth = metrics.horizontalAdvance(box->windowTitle()) + 4 * 2 * metrics.height();
+        boxWidth = box->width();
+        box->buttons().back()->click();
+    });
+    answerer.start(5);
+    WinMessageBox(HWND_DESKTOP, window_, "c:\\x", caption.toStdString(), 0, MB_OKCANCEL);
+
+    EXPECT_GT(titleWidth, 0);
+    EXPECT_GE(boxWidth, titleWidth);
+}
+
 TEST_F(MessageTest, QuitEndsGetMsgAfterTheMessagesPostedBeforeIt) {
     std::thread worker([this] {
         WinPostMsg(window_, WMT_NUMBER, MPFROMLONG(1), nullptr);

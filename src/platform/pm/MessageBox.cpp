@@ -2,8 +2,10 @@
 #include "platform/pm/MessageBox.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <cstdio>
 #include <future>
 #include <mutex>
@@ -115,6 +117,23 @@ QString BoxText(const MessageBoxRequest& request) {
            QStringLiteral("\n\n… und %1 weitere Zeilen").arg(lines.size() - shown);
 }
 
+// A message box sizes itself to its text and buttons, and gives its title only a little room
+// more; under a window manager with a bold title font and three buttons the caption of a box with
+// a short text was cut ("Lösc… atei :"). A spacer across the box's grid holds it as wide as the
+// bold title plus the system menu and three buttons, each about two lines of text square.
+void WidenToCaption(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) {
+        return;
+    }
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + 4 * 2 * metrics.height();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 // Shows the box on the GUI thread and waits for the user.
 ULONG ShowQtBox(const MessageBoxRequest& request) {
     const pm::WindowPtr owner = pm::OwnWindow(request.owner);
@@ -131,6 +150,7 @@ ULONG ShowQtBox(const MessageBoxRequest& request) {
         }
     }
     box.setDefaultButton(shown[DefaultIndex(request, shown.size())]);
+    WidenToCaption(box);
     const pm::NestedLoopScope nested;
     box.exec();
     for (size_t i = 0; i < shown.size(); ++i) {
