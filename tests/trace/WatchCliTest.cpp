@@ -2,11 +2,15 @@
 // fanotify and the proc connector: the installer is a shell script whose last writer is a
 // detached grandchild, and the find that follows is the oracle of what the watch lists.
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -126,5 +130,37 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(VersionCase{"Version10", 10, {"c:\\config.sys", "c:\\data\\letter.txt"}},
                       VersionCase{"Version11", 11, {"c:\\CONFIG.SYS", "c:\\DATA\\letter.txt"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Without root there is no watch: it says what is missing, and neither saves nor runs anything.
+TEST(WatchWithoutRootTest, SaysWhatIsMissingAndDoesNothing) {
+    if (geteuid() != 0 || std::system("command -v setpriv > /dev/null") != 0) {
+        GTEST_SKIP() << "needs root and setpriv to run quorin-cli as another user";
+    }
+    FixtureMachine machine;
+    WriteCycleSettings(machine);
+    FurnishMachine(machine);
+    for (const auto& entry : fs::recursive_directory_iterator(machine.root())) {
+        fs::permissions(entry.path(), fs::perms::others_read | fs::perms::others_exec,
+                        fs::perm_options::add);
+    }
+    fs::permissions(machine.root(), fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::add);
+    const std::string errFile = machine.root() + "/err";
+    std::ofstream{errFile};
+    fs::permissions(errFile, fs::perms::others_write, fs::perm_options::add);
+    const std::string script = machine.root() + "/unprivileged.sh";
+    const std::string marker = machine.DriveFolder('C') + "/RAN";
+    std::ofstream(script) << QuorinCliCommand(machine, "watch -- touch '" + marker + "'") << " 2> '"
+                          << errFile << "'\n";
+    const int status = std::system(
+        ("setpriv --reuid=65534 --regid=65534 --clear-groups sh '" + script + "'").c_str());
+    std::ifstream errors(errFile);
+    const std::string err((std::istreambuf_iterator<char>(errors)), {});
+    EXPECT_EQ(WEXITSTATUS(status), 1) << err;
+    EXPECT_THAT(err, HasSubstr("watching needs root"));
+    EXPECT_THAT(err, HasSubstr("Nothing was done."));
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_FALSE(fs::exists(machine.HostPath("C:\\QUORIN\\DIRDATA.DAT")));
+}
 
 }  // namespace
