@@ -51,7 +51,7 @@ bool ChangeMerge::ReadSnapshotRecord() {
 bool ChangeMerge::InProgramDirectory(std::string_view path) const {
     // Byte for byte where the walk lowers names; ignoring ASCII case where it keeps the host's
     // spelling (a snapshot with stamps), which the lowered settings path does not follow.
-    const bool ignoreCase = stamps_ == EntryStamps::Read;
+    const bool ignoreCase = stamps_ != EntryStamps::Skip;
     if (IsPathOrBelow(path, job_.directory, ignoreCase) || InDriveBackupFolder(path)) {
         return true;
     }
@@ -84,7 +84,7 @@ bool ChangeMerge::CompareDrive(EntryWalk& walk, DetailText& detail) {
                 return false;
             }
         } else if (!snapshotEnded_ && entry->path == snapshot_.path()) {
-            if (stamps_ == EntryStamps::Read && entry->stamp != snapshot_.stamp() &&
+            if (stamps_ == EntryStamps::Read && ChangedSince(entry->stamp, snapshot_.stamp()) &&
                 !ReportChanged(*entry)) {
                 return false;
             }

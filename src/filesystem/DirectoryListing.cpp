@@ -17,7 +17,7 @@ bool EndsWithOs2(std::string_view path, EntryStamps stamps) {
     }
     char tail[kSuffix.size()];
     path.copy(tail, kSuffix.size(), path.size() - kSuffix.size());
-    if (stamps == EntryStamps::Read) {
+    if (stamps != EntryStamps::Skip) {
         LowerAscii(tail);
     }
     return std::string_view(tail, kSuffix.size()) == kSuffix;

@@ -15,10 +15,11 @@
 
 class UnreadFolders;
 
-// Whether a walk reads each entry's size and last write: one stat per file, which only a
-// snapshot that records them pays. Such a walk (version 11) also keeps names as the host spells
-// them.
-enum class EntryStamps { Skip, Read };
+// What a walk keeps of each entry besides its path. Skip: names lowered, as version 10 records
+// them. Spelled: names as the host spells them (version 11), without a stat per file, which the
+// snapshot of version 11 saves. Read: host spellings and each file's size, last write and last
+// change (one stat per file), which the change scan of version 11 compares.
+enum class EntryStamps { Skip, Spelled, Read };
 
 struct DirectoryListing {
     struct Entry {

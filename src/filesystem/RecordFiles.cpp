@@ -1,7 +1,9 @@
 #include "filesystem/RecordFiles.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 
 #include "filesystem/DirectoryWalk.h"
 
@@ -77,6 +79,32 @@ bool RecordWriter::AppendPathRecord(char kind, std::string_view path) {
     }
     *out = kind;
     return AppendPathRecord(path);
+}
+
+EntryStamp SavedAtStamp() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return {kSavedAtMark, std::chrono::duration_cast<std::chrono::nanoseconds>(now).count(), 0};
+}
+
+void WaitPastSavedAt(const EntryStamp& savedAt) {
+    constexpr std::chrono::milliseconds kTwoTicks{20};
+    std::this_thread::sleep_until(
+        std::chrono::system_clock::time_point(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                std::chrono::nanoseconds(savedAt.lastWrite))) +
+        kTwoTicks);
+}
+
+bool ChangedSince(const EntryStamp& now, const EntryStamp& recorded) {
+    if (recorded.size == kSavedAtMark) {
+        // File times come from a clock a tick coarser than this one: a change in the tick in
+        // which the snapshot began, while it walked, may carry that tick's start and go unseen;
+        // the snapshot ends only once later changes get later times. Changes before the
+        // snapshot are never taken for changes after it.
+        // A folder now (its stamp is zero) where a file was is changed too.
+        return now == EntryStamp{} || now.lastChange > recorded.lastWrite;
+    }
+    return now.size != recorded.size || now.lastWrite != recorded.lastWrite;
 }
 
 bool RecordWriter::AppendStampedRecord(std::string_view path, const EntryStamp& stamp) {

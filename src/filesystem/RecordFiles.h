@@ -15,6 +15,21 @@
 #include "platform/dos/Files.h"
 #include "platform/dos/Search.h"
 
+// What a snapshot of format 11 records for a file, without a stat of the file (which costs the
+// walk more than all else it does): the size field holds kSavedAtMark and the last-write field
+// the moment the snapshot began. The file has changed when its status changed after that moment
+// (the host's ctime), which every write, truncation, rename over it, chmod or chown moves to the
+// present and no program can set back. Records of older snapshots, with the file's own size and
+// last write, are compared by those.
+inline constexpr std::uint64_t kSavedAtMark = ~std::uint64_t{0};
+EntryStamp SavedAtStamp();
+// Waits until file times taken from now on are later than the moment `savedAt` holds: they come
+// from a clock that ticks coarser (up to ten milliseconds here) than the one SavedAtStamp reads.
+// A snapshot that has waited so before it ends sees every change after it.
+void WaitPastSavedAt(const EntryStamp& savedAt);
+// Whether the entry stamped `now` by the change scan differs from its snapshot record.
+bool ChangedSince(const EntryStamp& now, const EntryStamp& recorded);
+
 // Collects records and writes them in large blocks. Once a write has failed, every later call
 // fails too: the records that block held are lost.
 class RecordWriter {

@@ -43,10 +43,16 @@ bool WriteSnapshot(const ScanJob& job, UnreadFolders& unread) {
     }
 
     const EntryStamps stamps =
-        job.version == kStampedVersion ? EntryStamps::Read : EntryStamps::Skip;
-    const auto append = [&records, stamps](const DirEntry& entry) {
-        return stamps == EntryStamps::Read ? records.AppendStampedRecord(entry.path, entry.stamp)
-                                           : records.AppendPathRecord(entry.path);
+        job.version == kStampedVersion ? EntryStamps::Spelled : EntryStamps::Skip;
+    // Taken before the walk: a file changed while it runs has changed since the save. A folder's
+    // stamp stays zero, since its time moves with every entry added or removed below it.
+    const EntryStamp savedAt = SavedAtStamp();
+    const auto append = [&records, stamps, &savedAt](const DirEntry& entry) {
+        if (stamps == EntryStamps::Skip) {
+            return records.AppendPathRecord(entry.path);
+        }
+        return records.AppendStampedRecord(
+            entry.path, (entry.attributes & FILE_DIRECTORY) != 0 ? EntryStamp{} : savedAt);
     };
     const bool written =
         ForEachWalkedDrive(job.owner, job.options.Drivemap, job.findAttributes, stamps, boot,
@@ -63,6 +69,9 @@ bool WriteSnapshot(const ScanJob& job, UnreadFolders& unread) {
                            });
     if (!written || !records.Flush() || !file.Commit()) {
         return stopOnWriteError();
+    }
+    if (stamps == EntryStamps::Spelled) {
+        WaitPastSavedAt(savedAt);
     }
     return true;
 }

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -19,6 +21,7 @@
 #include "core/Notifications.h"
 #include "filesystem/ChangeScan.h"
 #include "filesystem/DirectoryWalk.h"
+#include "filesystem/RecordFiles.h"
 #include "filesystem/Snapshot.h"
 
 namespace {
@@ -42,6 +45,12 @@ std::string Le64(std::uint64_t value) {
     return bytes;
 }
 
+std::int64_t NowNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 std::string StampedRecord(std::string_view path, std::uint64_t size, std::int64_t lastWrite) {
     return SnapshotRecord(path) + Le64(size) + Le64(static_cast<std::uint64_t>(lastWrite));
 }
@@ -50,12 +59,6 @@ void SetLastWrite(const FixtureMachine& machine, std::string_view os2Path, std::
     const timespec times[2] = {{0, UTIME_OMIT}, {ns / 1'000'000'000, ns % 1'000'000'000}};
     ASSERT_EQ(utimensat(AT_FDCWD, machine.HostPath(os2Path).c_str(), times, AT_SYMLINK_NOFOLLOW),
               0);
-}
-
-struct stat HostStat(const FixtureMachine& machine, std::string_view os2Path) {
-    struct stat info {};
-    EXPECT_EQ(lstat(machine.HostPath(os2Path).c_str(), &info), 0);
-    return info;
 }
 
 using Change = std::pair<char, std::string>;
@@ -80,23 +83,33 @@ ScanResult Expected(const std::vector<Change>& changes) {
     return result;
 }
 
-TEST(ChangedFilesTest, Version11RecordsCarryTheSizeAndLastWriteOfFilesAndZeroForFolders) {
+// A file's record carries the mark and the moment the snapshot began, taken before the walk; a
+// folder's is zero.
+TEST(ChangedFilesTest, Version11RecordsCarryTheMomentOfTheSaveForFilesAndZeroForFolders) {
     FixtureMachine machine;
     machine.WriteHostFile("C:\\Apps\\Tool.EXE", "twelve bytes");
-    SetLastWrite(machine, "C:\\Apps\\Tool.EXE", kSavedTime);
     WorkerHarness harness;
+    const std::int64_t before = NowNanoseconds();
     ASSERT_TRUE(harness.Run(SnapshotFileSystem,
                             harness.Job(kProgramDirectory, kFullScanMask, 4, 0, kStamped),
                             WMU_SAVE_DONE));
+    const std::int64_t after = NowNanoseconds();
 
-    const struct stat config = HostStat(machine, "C:\\CONFIG.SYS");
+    const std::string snapshot = machine.ReadHostFile(kSnapshot);
+    const std::string tool = SnapshotRecord("c:\\Apps\\Tool.EXE") + Le64(kSavedAtMark);
+    const std::size_t at = snapshot.find(tool);
+    ASSERT_NE(at, std::string::npos);
+    std::int64_t savedAt = 0;
+    std::memcpy(&savedAt, snapshot.data() + at + tool.size(), sizeof savedAt);
+    EXPECT_LE(before, savedAt);
+    EXPECT_LE(savedAt, after);
     const std::string expected =
         std::string("\x0B\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00", 12) +
-        StampedRecord("c:\\Apps", 0, 0) + StampedRecord("c:\\Apps\\Tool.EXE", 12, kSavedTime) +
-        StampedRecord("c:\\CONFIG.SYS", static_cast<std::uint64_t>(config.st_size),
-                      config.st_mtim.tv_sec * 1'000'000'000LL + config.st_mtim.tv_nsec) +
-        StampedRecord("c:\\OS2", 0, 0) + StampedRecord("c:\\QUORIN", 0, 0);
-    EXPECT_EQ(machine.ReadHostFile(kSnapshot), expected);
+        StampedRecord("c:\\Apps", 0, 0) +
+        StampedRecord("c:\\Apps\\Tool.EXE", kSavedAtMark, savedAt) +
+        StampedRecord("c:\\CONFIG.SYS", kSavedAtMark, savedAt) + StampedRecord("c:\\OS2", 0, 0) +
+        StampedRecord("c:\\QUORIN", 0, 0);
+    EXPECT_EQ(snapshot, expected);
     EXPECT_THAT(harness.Boxes(), IsEmpty());
 }
 
@@ -149,6 +162,21 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const FixtureMachine& m) {
                        m.WriteHostFile("C:\\tools\\a.exe", "y");
                        SetLastWrite(m, "C:\\tools\\a.exe", kSavedTime + 1);
+                   },
+                   {{'c', "c:\\tools\\a.exe"}}},
+        // Size and last write as they were: the change of status still shows.
+        ChangeCase{"RewrittenWithItsOldSizeAndTime",
+                   {"C:\\tools\\a.exe", "C:\\tools\\b.exe"},
+                   [](const FixtureMachine& m) {
+                       m.WriteHostFile("C:\\tools\\b.exe", "y");
+                       SetLastWrite(m, "C:\\tools\\b.exe", kSavedTime);
+                   },
+                   {{'c', "c:\\tools\\b.exe"}}},
+        ChangeCase{"ModeChangedOnly",
+                   {"C:\\tools\\a.exe", "C:\\tools\\b.exe"},
+                   [](const FixtureMachine& m) {
+                       fs::permissions(m.HostPath("C:\\tools\\a.exe"), fs::perms::owner_exec,
+                                       fs::perm_options::add);
                    },
                    {{'c', "c:\\tools\\a.exe"}}},
         ChangeCase{"GrownFileWithItsOldTime",

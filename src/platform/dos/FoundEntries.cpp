@@ -136,7 +136,7 @@ APIRET FindMany(std::string_view folder, std::string_view pattern, ULONG mask, b
         EntryStamp stamp;
         if (kStamped || type == DT_DIR || type == DT_UNKNOWN) {
             constexpr unsigned kWanted =
-                STATX_TYPE | STATX_MODE | (kStamped ? STATX_SIZE | STATX_MTIME : 0u);
+                STATX_TYPE | STATX_MODE | (kStamped ? STATX_SIZE | STATX_MTIME | STATX_CTIME : 0u);
             struct statx info;
             if (statx(folderFd.get(), name.data(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kWanted,
                       &info) != 0) {
@@ -147,6 +147,7 @@ APIRET FindMany(std::string_view folder, std::string_view pattern, ULONG mask, b
             if (kStamped) {
                 stamp.size = S_ISDIR(mode) ? 0 : info.stx_size;
                 stamp.lastWrite = Nanoseconds(info.stx_mtime);
+                stamp.lastChange = Nanoseconds(info.stx_ctime);
             }
         }
         const ULONG attributes = SearchAttributes(mode, mountPoint);

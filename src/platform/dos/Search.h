@@ -70,7 +70,8 @@ APIRET ListFolder(std::string_view folder, ULONG attributeMask, FolderEntrySink&
 // folder's size is 0, as OS/2 reports it; a link's are those of the link itself.
 struct EntryStamp {
     std::uint64_t size = 0;
-    std::int64_t lastWrite = 0;
+    std::int64_t lastWrite = 0;   // nanoseconds since 1970
+    std::int64_t lastChange = 0;  // of content or status (the host's ctime), nanoseconds
     bool operator==(const EntryStamp&) const = default;
 };
 
