@@ -220,10 +220,12 @@ TEST_F(CliSafetyTest, AnActionIsRefusedWhileAnotherHoldsTheProgramDirectory) {
     // Another process holds it, and is killed.
     const std::string folder = "'" + machine.HostPath("C:\\QUORIN") + "'";
     const std::string pidFile = machine.root() + "/holder.pid";
-    ASSERT_EQ(std::system(("flock -o " + folder + " sleep 60 & echo $! > " + pidFile +
-                           "; while flock -n " + folder + " true; do sleep 0.05; done")
-                              .c_str()),
-              0);
+    // Its sleep outlives it: kept off the test's output, which the test runner waits to close.
+    ASSERT_EQ(
+        std::system(("flock -o " + folder + " sleep 60 >/dev/null 2>&1 </dev/null & echo $! > " +
+                     pidFile + "; while flock -n " + folder + " true; do sleep 0.05; done")
+                        .c_str()),
+        0);
     EXPECT_THAT(Run("save --force").err, HasSubstr(kActionRunning));
     ASSERT_EQ(std::system(("kill -9 $(cat " + pidFile + "); sleep 0.2").c_str()), 0);
     const CliRun save = Run("save --force");
