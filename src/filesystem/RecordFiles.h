@@ -1,7 +1,6 @@
 // Buffered access to the record files DIRDATA.DAT and DIFFDATA.DAT: packed little-endian records,
 // a 32-bit length (the path's length + 1) followed by the path and its zero byte; a snapshot of
-// format 11 follows each path with the entry's size (64 bits) and last write (64-bit
-// nanoseconds). Records are
+// format 11 follows each path with a stamp of 64 + 64 bits (see SavedAtStamp). Records are
 // collected in a large buffer and written with one DosWrite per buffer; records are read through
 // a buffer too, so neither side pays a system call per record.
 #pragma once
