@@ -118,8 +118,13 @@ class ListModel : public QAbstractListModel {
         if (handle != LIH_FOLDER && handle != LIH_FILE) {
             return {};
         }
-        return QApplication::style()->standardIcon(handle == LIH_FOLDER ? QStyle::SP_DirIcon
-                                                                        : QStyle::SP_FileIcon);
+        // Made once, never destroyed: the style decodes the symbol's image each time it is
+        // asked, and a list of 40,000 entries took 40 s to fill.
+        static const QIcon* const folder =
+            new QIcon(QApplication::style()->standardIcon(QStyle::SP_DirIcon));
+        static const QIcon* const file =
+            new QIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+        return handle == LIH_FOLDER ? *folder : *file;
     }
 
     std::vector<std::string> items_;
