@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,10 +52,19 @@ class WatchCliTest : public CliMachineTest {
 
     // An installer as a shell script outside the drives: new folders and files (one read-only,
     // a link out of the drive), an old file written into and one removed, a line added to
-    // CONFIG.SYS, and a detached grandchild that writes once the script has ended.
+    // CONFIG.SYS, and a detached grandchild that writes once the script has ended. Meanwhile
+    // it has a service of the host, a process outside its tree, write a log on the drive.
     std::string WriteInstaller() const {
         const std::string path = machine.root() + "/install.sh";
+        const std::string go = machine.root() + "/go";
+        const std::string written = machine.root() + "/written";
+        mkfifo(go.c_str(), 0600);
+        mkfifo(written.c_str(), 0600);
+        const std::string service = "cd '" + machine.DriveFolder('C') + "' && read x < '" + go +
+                                    "' && echo log > DATA/service.log && echo > '" + written + "'";
+        EXPECT_EQ(std::system(("sh -c \"" + service + "\" > /dev/null 2>&1 &").c_str()), 0);
         std::ofstream(path) << "cd '" << machine.DriveFolder('C') << "' || exit 1\n"
+                            << "echo > '" << go << "' && read x < '" << written << "'\n"
                             << "mkdir -p NEWAPP/BIN/PLUGINS\n"
                             << "echo program > NEWAPP/BIN/App.exe\n"
                             << "echo p1 > NEWAPP/BIN/PLUGINS/p1.dll\n"
@@ -74,6 +84,7 @@ struct VersionCase {
     unsigned version;
     // The old files the installer changed, as the lists spell them.
     std::set<std::string> changed;
+    std::string serviceLog;  // what the service wrote
 };
 
 void PrintTo(const VersionCase& c, std::ostream* out) {
@@ -103,33 +114,47 @@ TEST_P(WatchVersionTest, ListsWhatTheFindListsAndTheDeleteTakesItBack) {
     for (const std::string& changed : c.changed) {
         EXPECT_TRUE(files.contains("geändert : " + changed)) << watch.out;
     }
+    EXPECT_TRUE(files.contains("außerhalb : " + c.serviceLog)) << watch.out;
 
     // A find against the same save walks the drive: it lists the same (with a snapshot of
-    // version 10, which records no stamps, all but the changed files). The grandchild wrote
-    // after the script had ended.
+    // version 10, which records no stamps, all but the changed files), but cannot tell the
+    // service's log from the installation's files. The grandchild wrote after the script had
+    // ended.
+    const std::string watchedChanges = machine.ReadHostFile("C:\\QUORIN\\diffdata.dat");
     const CliRun find = Run("find");
     ASSERT_EQ(find.status, 0) << find.err;
+    machine.WriteHostFile("C:\\QUORIN\\diffdata.dat", watchedChanges);
     std::set<std::string> walked = Sections(find.out).at("Dateisystem");
     for (const std::string& changed : c.changed) {
         walked.insert("geändert : " + changed);
     }
+    EXPECT_EQ(walked.erase("neu : " + c.serviceLog), 1u);
+    walked.insert("außerhalb : " + c.serviceLog);
     EXPECT_TRUE(walked.contains(c.version == 11 ? "neu : c:\\NEWAPP\\LATE\\log"
                                                 : "neu : c:\\newapp\\late\\log"));
     EXPECT_EQ(files, walked);
     EXPECT_EQ(Sections(find.out).at("Config.Sys"), watched.at("Config.Sys"));
 
+    // The delete acts on the watch's list again.
     const CliRun deleted = Run("delete --yes");
     EXPECT_EQ(deleted.status, 0) << deleted.err;
-    // Without a guard that keeps old content, the old files stay as the installer left them.
+    // Without a guard that keeps old content, the old files stay as the installer left them;
+    // the service's log is none of the installation's.
     EXPECT_THAT(Differences(before, Drive()),
-                UnorderedElementsAre("missing: DATA/existing.txt", "changed: DATA/letter.txt"));
+                UnorderedElementsAre("missing: DATA/existing.txt", "changed: DATA/letter.txt",
+                                     "added: DATA/service.log"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Versions, WatchVersionTest,
-    ::testing::Values(VersionCase{"Version10", 10, {"c:\\config.sys", "c:\\data\\letter.txt"}},
-                      VersionCase{"Version11", 11, {"c:\\CONFIG.SYS", "c:\\DATA\\letter.txt"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Versions, WatchVersionTest,
+                         ::testing::Values(VersionCase{"Version10",
+                                                       10,
+                                                       {"c:\\config.sys", "c:\\data\\letter.txt"},
+                                                       "c:\\data\\service.log"},
+                                           VersionCase{"Version11",
+                                                       11,
+                                                       {"c:\\CONFIG.SYS", "c:\\DATA\\letter.txt"},
+                                                       "c:\\DATA\\service.log"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Without root there is no watch: it says what is missing, and neither saves nor runs anything.
 TEST(WatchWithoutRootTest, SaysWhatIsMissingAndDoesNothing) {
