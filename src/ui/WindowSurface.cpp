@@ -83,9 +83,13 @@ class MainWindowActions final : public WorkflowSurface {
         ShowStatusText(Program().windows.statusLine1, text);
     }
     void ShowDeleteRunning(bool running) override {
-        const HWND button = Program().windows.deleteButton;
-        WinSetWindowText(button, running ? "Abbruch" : "Programm löschen");
-        WinEnableWindow(button, running ? TRUE : FALSE);
+        const WindowRegistry& windows = Program().windows;
+        WinSetWindowText(windows.deleteButton, running ? "Abbruch" : "Programm löschen");
+        WinEnableWindow(windows.deleteButton, running ? TRUE : FALSE);
+        // The progress and the "Abbruch" are on the main page, not on the list asked from.
+        if (running) {
+            WinSendMsg(windows.notebook, BKM_TURNTOPAGE, MPFROMLONG(windows.mainPageId), nullptr);
+        }
     }
 
     void EmptyFileList() override { EmptyList(Program().windows.filePage); }

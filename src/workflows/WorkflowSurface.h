@@ -49,8 +49,9 @@ class WorkflowSurface {
     virtual bool ConfirmReplacingFoundChanges(HWND owner) = 0;
     // Status line 1, redrawn once.
     virtual void ShowStatus(const char* text) = 0;
-    // While the delete's worker runs, the window offers "Abbruch" on the delete's push-button
-    // (its menu item stays disabled); afterwards the push-button is itself again, disabled.
+    // While the delete's worker runs, the window shows its main page with the progress and
+    // offers "Abbruch" on the delete's push-button (its menu item stays disabled); afterwards the
+    // push-button is itself again, disabled.
     virtual void ShowDeleteRunning(bool running) = 0;
 
     // The result pages. Emptying a list of a page that is not in the notebook does nothing.

@@ -199,6 +199,8 @@ TEST_F(DeleteAbortTest, AbbruchStopsBetweenTwoEntriesAndTheRunPutsThemBack) {
             released.wait();
         }
     });
+    // Asked from the file page, the delete shows its progress on the main page.
+    WinSendMsg(windows.notebook, BKM_TURNTOPAGE, MPFROMLONG(windows.filePage.pageId), nullptr);
     cycle.Send(IDM_DELETE_PROGRAM);
     std::future<void> atStep = reached.get_future();
     while (atStep.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
@@ -206,6 +208,9 @@ TEST_F(DeleteAbortTest, AbbruchStopsBetweenTwoEntriesAndTheRunPutsThemBack) {
     }
     cycle.PumpFor(std::chrono::milliseconds(20));
     EXPECT_THAT(cycle.StatusLine1(), MatchesRegex("Lösche [0-9.]+ von 312 Einträgen"));
+    EXPECT_EQ(LONGFROMMR(
+                  WinSendMsg(windows.notebook, BKM_QUERYPAGEID, nullptr, MPFROM2SHORT(BKA_TOP, 0))),
+              windows.mainPageId);
     EXPECT_EQ(WindowText(windows.deleteButton), "Abbruch");
     EXPECT_TRUE(WinIsWindowEnabled(windows.deleteButton));
     EXPECT_FALSE(MenuItemEnabled(IDM_DELETE_PROGRAM));
