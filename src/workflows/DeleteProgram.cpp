@@ -183,8 +183,9 @@ class FileWalk {
           guard_(guard),
           variants_(guard.ExactNames()) {}
 
-    // False when the stop came before the end.
-    bool Run(DeleteProgress& progress, const std::atomic<bool>& stop) {
+    // False when the stop came before the end. After "Beenden" (`unasked`), the entries not
+    // asked about hold their folders: those wait with them, as after a stop.
+    bool Run(DeleteProgress& progress, const std::atomic<bool>& stop, bool unasked) {
         for (std::size_t next = 0; next < confirmed_.size();) {
             if (stop.load()) {
                 RemoveDirectories(true);
@@ -196,7 +197,7 @@ class FileWalk {
             progress.Reached(next, confirmed_[next].name);
             next = Act(next);
         }
-        RemoveDirectories(false);
+        RemoveDirectories(unasked);
         return true;
     }
 
@@ -459,7 +460,7 @@ struct DeleteRun {
         DeleteProgress progress(commandWindow,
                                 files.confirmed().size() + applications.confirmed().size());
         FileWalk walk(files.confirmed(), keep(), guard, notDeleted);
-        reachedTheEnd = walk.Run(progress, stop);
+        reachedTheEnd = walk.Run(progress, stop, questionsStopped);
         filesCompleted = walk.Completed();
         if (reachedTheEnd) {
             applicationsCompleted =

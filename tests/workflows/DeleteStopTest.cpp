@@ -76,6 +76,7 @@ struct AnswerCase {
     std::size_t questions;       // asked in all
     bool completed;
     const char* status;
+    std::size_t gone = 0;  // entries deleted by a delete that stopped
 };
 
 class DeleteAnswersTest : public DeleteStopFixture, public ::testing::TestWithParam<AnswerCase> {};
@@ -113,11 +114,13 @@ TEST_P(DeleteAnswersTest, AnAnswerForAllSettlesTheRest) {
     for (const std::string& entry : installed.newEntries) {
         const bool confirmed =
             std::find(questions.begin(), questions.end() - 1, entry) != questions.end() - 1;
-        EXPECT_EQ(Exists(entry), !confirmed) << entry;
-        if (!confirmed) {
+        EXPECT_TRUE(confirmed || Exists(entry)) << entry;
+        if (Exists(entry)) {
             left.push_back(entry);
         }
     }
+    // What was confirmed went, but a confirmed folder holding entries not asked about stays.
+    EXPECT_EQ(installed.newEntries.size() - left.size(), row.gone);
     EXPECT_THAT(NewEntriesListed(), UnorderedElementsAreArray(left));
 
     // The next delete takes what is left, and the machine is as before the installation.
@@ -143,12 +146,20 @@ INSTANTIATE_TEST_SUITE_P(
                    {MBID_OK, MBID_OK, MBID_STOP},
                    3,
                    false,
-                   "Löschen angehalten ! 10 Einträge bleiben erhalten."},
+                   "Löschen angehalten ! 10 Einträge bleiben erhalten.",
+                   2},
+        AnswerCase{"StopInsideAConfirmedFolder",
+                   {MBID_OK, MBID_OK, MBID_OK, MBID_STOP},
+                   4,
+                   false,
+                   "Löschen angehalten ! 10 Einträge bleiben erhalten.",
+                   2},
         AnswerCase{"StopAtTheFirst",
                    {MBID_STOP},
                    1,
                    false,
-                   "Löschen angehalten ! 12 Einträge bleiben erhalten."}),
+                   "Löschen angehalten ! 12 Einträge bleiben erhalten.",
+                   0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class DeleteAbortTest : public DeleteStopFixture, public ::testing::Test {
