@@ -4,7 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "CliMachineTest.h"
 #include "WindowCycle.h"
@@ -203,6 +208,46 @@ INSTANTIATE_TEST_SUITE_P(
                       CliCase{"OnceUnanswered", 0, "delete", 1, 0, 0,
                               "delete asks once before it deletes, and standard input is no "
                               "terminal"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// On a terminal (here a pseudo-terminal that `script` gives quorin-cli) an entry's question offers
+// the box's own answers by their first letter: "a" deletes the rest unasked, "b" stops.
+struct TerminalCase {
+    const char* name;
+    const char* typed;
+    int status;
+    std::size_t questions;
+    bool newAppGone;
+    const char* said;
+};
+
+class TerminalAnswersTest : public CliMachineTest,
+                            public ::testing::WithParamInterface<TerminalCase> {};
+
+TEST_P(TerminalAnswersTest, TheLetterOfAnAnswerSettlesTheRest) {
+    const TerminalCase& row = GetParam();
+    ASSERT_EQ(Run("save").status, 0);
+    Install(machine);
+    ASSERT_EQ(Run("find").status, 0);
+    const std::string output = machine.root() + "/terminal.txt";
+    const std::string command = "printf '" + std::string(row.typed) + "' | script -qec \"" +
+                                QuorinCliCommand(machine, "delete") + "\" /dev/null > '" + output +
+                                "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream file(output);
+    const std::string said{std::istreambuf_iterator<char>(file), {}};
+
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, row.status) << said;
+    EXPECT_EQ(Occurrences(said, "[j/N, a = Alle löschen, b = Beenden]"), row.questions) << said;
+    EXPECT_EQ(!fs::exists(machine.HostPath("C:\\NEWAPP")), row.newAppGone) << said;
+    EXPECT_THAT(said, HasSubstr(row.said));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, TerminalAnswersTest,
+    ::testing::Values(TerminalCase{"AllAtTheFirst", "a\\n", 0, 1, true, "delete done"},
+                      TerminalCase{"StopAtTheSecond", "j\\nb\\n", 1, 2, false,
+                                   "delete did not complete; 11 entries kept"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

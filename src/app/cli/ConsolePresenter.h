@@ -9,7 +9,8 @@
 
 enum class QuestionAnswers {
     Default,   // the box's default button, as StderrPresenter answers
-    Terminal,  // asked on the terminal: "j" or "y" is OK, anything else Cancel
+    Terminal,  // asked on the terminal: "j" or "y" is OK, the first letter of a box's own
+               // answer that answer, anything else Cancel
     Yes,       // OK to every question
 };
 
