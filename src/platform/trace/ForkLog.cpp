@@ -81,11 +81,16 @@ bool ForkLog::Receive() {
     for (auto* header = reinterpret_cast<nlmsghdr*>(buffer); NLMSG_OK(header, remaining);
          header = NLMSG_NEXT(header, remaining)) {
         const auto* message = static_cast<const cn_msg*>(NLMSG_DATA(header));
-        const auto* event = reinterpret_cast<const proc_event*>(message->data);
-        if (message->id.idx != CN_IDX_PROC || event->what != proc_event::PROC_EVENT_FORK) {
+        if (message->id.idx != CN_IDX_PROC || message->len < sizeof(proc_event)) {
             continue;
         }
-        const auto& fork = event->event_data.fork;
+        // The event follows a 20-byte header: copied out, since it lies only 4-byte aligned.
+        proc_event event;
+        std::memcpy(&event, message->data, sizeof event);
+        if (event.what != proc_event::PROC_EVENT_FORK) {
+            continue;
+        }
+        const auto& fork = event.event_data.fork;
         // A new thread of a process is no new process.
         if (fork.child_pid == fork.child_tgid) {
             forks_.push_back({fork.parent_tgid, fork.child_tgid});
