@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 
 #include <fcntl.h>
@@ -115,13 +116,21 @@ bool FileEventRecorder::ReadBatch() {
 }
 
 void FileEventRecorder::Parse(const char* data, std::size_t length) {
-    auto remaining = static_cast<int>(length);
-    for (auto* event = reinterpret_cast<const fanotify_event_metadata*>(data);
-         FAN_EVENT_OK(event, remaining); event = FAN_EVENT_NEXT(event, remaining)) {
-        if (event->fd >= 0) {
-            ::close(event->fd);
+    // An event that carries a name ends 4-byte aligned only, so the next one is not aligned for
+    // its fields: every part is copied out before it is read.
+    std::size_t at = 0;
+    while (length - at >= sizeof(fanotify_event_metadata)) {
+        fanotify_event_metadata event;
+        std::memcpy(&event, data + at, sizeof event);
+        if (event.event_len < sizeof event || event.event_len > length - at) {
+            break;
         }
-        if ((event->mask & FAN_Q_OVERFLOW) != 0) {
+        const char* start = data + at;
+        at += event.event_len;
+        if (event.fd >= 0) {
+            ::close(event.fd);
+        }
+        if ((event.mask & FAN_Q_OVERFLOW) != 0) {
             overflowed_ = true;
             continue;
         }
@@ -130,26 +139,36 @@ void FileEventRecorder::Parse(const char* data, std::size_t length) {
         std::string folderKey;
         std::string name;
         std::string selfKey;
-        const char* info = reinterpret_cast<const char*>(event) + event->metadata_len;
-        const char* end = reinterpret_cast<const char*>(event) + event->event_len;
+        const char* info = start + event.metadata_len;
+        const char* end = start + event.event_len;
+        constexpr std::size_t kHandleAt = offsetof(fanotify_event_info_fid, handle);
+        constexpr std::size_t kBytesAt = kHandleAt + offsetof(file_handle, f_handle);
         while (info + sizeof(fanotify_event_info_header) <= end) {
-            const auto* header = reinterpret_cast<const fanotify_event_info_header*>(info);
-            if (header->len == 0 || info + header->len > end) {
+            fanotify_event_info_header header;
+            std::memcpy(&header, info, sizeof header);
+            if (header.len == 0 || info + header.len > end) {
                 break;
             }
-            const auto* fid = reinterpret_cast<const fanotify_event_info_fid*>(info);
-            const auto* handle = reinterpret_cast<const file_handle*>(fid->handle);
-            std::string key = FsidBytes(&fid->fsid);
-            key.append(reinterpret_cast<const char*>(&handle->handle_type),
-                       sizeof handle->handle_type);
-            key.append(reinterpret_cast<const char*>(handle->f_handle), handle->handle_bytes);
-            if (header->info_type == FAN_EVENT_INFO_TYPE_DFID_NAME) {
-                folderKey = std::move(key);
-                name = reinterpret_cast<const char*>(handle->f_handle) + handle->handle_bytes;
-            } else if (header->info_type == FAN_EVENT_INFO_TYPE_FID) {
-                selfKey = std::move(key);
+            if (header.len >= kBytesAt) {
+                fanotify_event_info_fid fid;
+                std::memcpy(&fid, info, sizeof fid);
+                file_handle handle;
+                std::memcpy(&handle, info + kHandleAt, sizeof handle);
+                const char* handleBytes = info + kBytesAt;
+                if (kBytesAt + handle.handle_bytes <= header.len) {
+                    std::string key = FsidBytes(&fid.fsid);
+                    key.append(reinterpret_cast<const char*>(&handle.handle_type),
+                               sizeof handle.handle_type);
+                    key.append(handleBytes, handle.handle_bytes);
+                    if (header.info_type == FAN_EVENT_INFO_TYPE_DFID_NAME) {
+                        folderKey = std::move(key);
+                        name = handleBytes + handle.handle_bytes;
+                    } else if (header.info_type == FAN_EVENT_INFO_TYPE_FID) {
+                        selfKey = std::move(key);
+                    }
+                }
             }
-            info += header->len;
+            info += header.len;
         }
         bool placed = false;
         const std::optional<std::string>& path =
@@ -160,8 +179,8 @@ void FileEventRecorder::Parse(const char* data, std::size_t length) {
         if (!path) {
             continue;
         }
-        JournalEvent recorded{*path, ChangesOf(event->mask), (event->mask & FAN_ONDIR) != 0,
-                              event->pid};
+        JournalEvent recorded{*path, ChangesOf(event.mask), (event.mask & FAN_ONDIR) != 0,
+                              event.pid};
         if (!folderKey.empty() && !name.empty() && name != ".") {
             std::string spelling;
             recorded.path.append("\\").append(PathSpelling(name, spelling));
