@@ -30,7 +30,8 @@ programs: configure
 
 test: deps
 	$(MAKE) build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=suppressions=$(CURDIR)/tests/tsan.supp \
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen \
+	    TSAN_OPTIONS=suppressions=$(CURDIR)/tests/tsan.supp:ignore_noninstrumented_modules=1 \
 	    ctest --output-on-failure -j $(JOBS)
 
 run: deps
