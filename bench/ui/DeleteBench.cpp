@@ -2,7 +2,9 @@
 // its worker, against `quorin-cli delete --yes` of the same installation on a machine of its own;
 // and the longest time the window's message loop was busy at a stretch during its delete (the
 // longest the window could not repaint or take "Abbruch"). Every entry is its own removal: the
-// files go into folders that existed at the save, so no folder is taken whole.
+// files go into folders that existed at the save, so no folder is taken whole. Backup is on, and
+// the run the delete made is then put back, from the page "Wiederherstellen" ("Zurücklegen")
+// against `quorin-cli restore`.
 //   QT_QPA_PLATFORM=offscreen build/bin/quorin-bench-delete [ENTRIES (42000)]
 #include <QApplication>
 #include <QKeyEvent>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -69,6 +72,11 @@ void Install(const FixtureMachine& machine, long entries) {
 void Prepare(const FixtureMachine& machine, long entries) {
     WriteLiveProfiles(machine);
     WriteSettingsFiles(machine);
+    for (const char* settings : {"QUORIN.INI", "C:\\QUORIN\\QUORIN.INI"}) {
+        ProfileMap options = ReadProfile(machine, settings);
+        options["Erweitert"]["Backup"] = U32Le(1);
+        WriteProfile(machine, settings, options);
+    }
     MakeFolders(machine, entries);
 }
 
@@ -91,6 +99,7 @@ int main(int argc, char** argv) {
 
     // quorin-cli first, on a machine of its own.
     Clock::duration cliTime{};
+    Clock::duration cliRestoreTime{};
     {
         FixtureMachine machine;
         Prepare(machine, entries);
@@ -109,6 +118,14 @@ int main(int argc, char** argv) {
                          deleted.err.c_str());
             return 1;
         }
+        const Clock::time_point restoreStart = Clock::now();
+        const CliRun restored = RunQuorinCli(machine, "restore");
+        cliRestoreTime = Clock::now() - restoreStart;
+        if (restored.status != 0) {
+            std::fprintf(stderr, "quorin-bench-delete: quorin-cli restore failed:\n%s",
+                         restored.err.c_str());
+            return 1;
+        }
     }
 
     FixtureMachine machine;
@@ -122,6 +139,7 @@ int main(int argc, char** argv) {
     }
     ProgramState& program = Program();
     program.options.Askfordelete = 0;
+    program.options.Backup = 1;
     Pump();
     Command(IDM_SAVE_SYSTEM);
     PumpUntilWorkersEnd();
@@ -153,6 +171,21 @@ int main(int argc, char** argv) {
     longestBusy = std::max(longestBusy, Pump());
     const Clock::duration windowTime = Clock::now() - start;
     const std::string status = WinQueryWindowText(program.windows.statusLine1);
+
+    // The run the delete made, put back from its page.
+    Command(IDM_RESTORE);
+    Pump();
+    const HWND runs = program.windows.restorePage.list;
+    WinSendMsg(runs, LM_SELECTITEM, MPFROMLONG(0), MPFROMSHORT(TRUE));
+    Pump();
+    const Clock::time_point restoreStart = Clock::now();
+    WinSendMsg(WinWindowFromID(WinQueryWindow(runs, QW_PARENT), IDB_RUN_RESTORE), BM_CLICK, nullptr,
+               nullptr);
+    Pump();
+    const Clock::duration windowRestoreTime = Clock::now() - restoreStart;
+    const long restoredFiles = static_cast<long>(
+        std::distance(std::filesystem::directory_iterator(machine.HostPath(Folder(0))),
+                      std::filesystem::directory_iterator()));
     ShutDownQuorin();
 
     std::printf("entries                              %ld (listed %ld)\n", entries,
@@ -163,5 +196,10 @@ int main(int argc, char** argv) {
     std::printf("  of it before the worker (question) %.0f ms\n", Milliseconds(asked));
     std::printf("  longest busy stretch afterwards    %.0f ms\n", Milliseconds(longestBusy));
     std::printf("status                               %s\n", status.c_str());
-    return status == "Löschen beendet !" ? 0 : 1;
+    std::printf("quorin-cli restore                   %.0f ms\n", Milliseconds(cliRestoreTime));
+    std::printf("window restore (Zurücklegen)         %.0f ms (%.2f x quorin-cli)\n",
+                Milliseconds(windowRestoreTime),
+                Milliseconds(windowRestoreTime) / Milliseconds(cliRestoreTime));
+    std::printf("  files back in the first folder     %ld\n", restoredFiles);
+    return status.starts_with("Löschen beendet !") && restoredFiles > 1 ? 0 : 1;
 }
