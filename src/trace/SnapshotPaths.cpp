@@ -2,43 +2,19 @@
 
 #include <algorithm>
 
-#include "core/Catalogue.h"
-#include "core/FileMessage.h"
-#include "core/WorkFiles.h"
 #include "filesystem/DirectoryWalk.h"
-#include "filesystem/RecordFiles.h"
-#include "filesystem/SnapshotHeader.h"
-#include "platform/dos/FileHandle.h"
+#include "filesystem/SnapshotPathReader.h"
 
 bool SnapshotPaths::Load(HWND owner, const std::string& programDirectory) {
-    const std::string snapshotPath = WorkFilePath(programDirectory, kSnapshotFile);
-    FileHandle file;
-    if (!file.Open(snapshotPath, OPEN_ACTION_OPEN_IF_EXISTS,
-                   OPEN_FLAGS_SEQUENTIAL | OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY)) {
-        ShowFileMessage(FileMessageFamily::MainWindow, owner, IDS_CANNOT_OPEN, snapshotPath);
-        return false;
-    }
-    const std::optional<SnapshotHeader> header = ReadSnapshotHeader(owner, file.get());
+    paths_.clear();
+    const std::optional<SnapshotHeader> header = ReadSnapshotPaths(
+        owner, programDirectory, [this](std::string_view path) { paths_.emplace_back(path); });
     if (!header) {
         return false;
     }
     exactNames_ = HasEntryStamps(*header);
     driveMap_ = header->driveMap;
-    SnapshotRecordReader records(file.get(), exactNames_);
-    paths_.clear();
-    for (;;) {
-        switch (records.Next()) {
-            case SnapshotRecordReader::Result::Record:
-                paths_.push_back(records.path());
-                continue;
-            case SnapshotRecordReader::Result::End:
-                return true;
-            case SnapshotRecordReader::Result::Unreadable:
-                ShowFileMessage(FileMessageFamily::MainWindow, owner, IDS_CANNOT_READ,
-                                snapshotPath);
-                return false;
-        }
-    }
+    return true;
 }
 
 bool SnapshotPaths::Holds(std::string_view path) const {

@@ -6,9 +6,7 @@
 #include "core/Catalogue.h"
 #include "core/FileMessage.h"
 #include "core/WorkFiles.h"
-#include "filesystem/RecordFiles.h"
-#include "filesystem/SnapshotHeader.h"
-#include "platform/dos/FileHandle.h"
+#include "filesystem/SnapshotPathReader.h"
 #include "platform/dos/Machine.h"
 
 namespace {
@@ -25,33 +23,20 @@ std::uint64_t PathHash(std::string_view path) {
 }  // namespace
 
 bool DeleteGuard::Load(HWND owner, const std::string& programDirectory) {
-    const std::string snapshotPath = WorkFilePath(programDirectory, kSnapshotFile);
-    FileHandle file;
-    if (!file.Open(snapshotPath, OPEN_ACTION_OPEN_IF_EXISTS,
-                   OPEN_FLAGS_SEQUENTIAL | OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY)) {
-        ShowFileMessage(FileMessageFamily::MainWindow, owner, IDS_CANNOT_OPEN, snapshotPath);
-        return false;
-    }
-    const std::optional<SnapshotHeader> header = ReadSnapshotHeader(owner, file.get());
+    snapshotHashes_.clear();
+    const std::optional<SnapshotHeader> header = ReadSnapshotPaths(
+        owner, programDirectory,
+        [this](std::string_view path) { snapshotHashes_.push_back(PathHash(path)); });
     if (!header) {
         return false;
     }
-    exactNames_ = HasEntryStamps(*header);
-    SnapshotRecordReader records(file.get(), exactNames_);
-    snapshotHashes_.clear();
-    for (;;) {
-        const SnapshotRecordReader::Result result = records.Next();
-        if (result == SnapshotRecordReader::Result::End && !snapshotHashes_.empty()) {
-            break;
-        }
-        // An empty snapshot is one stopped at its start: no walk leaves nothing to record.
-        if (result == SnapshotRecordReader::Result::Unreadable ||
-            (result == SnapshotRecordReader::Result::End && snapshotHashes_.empty())) {
-            ShowFileMessage(FileMessageFamily::MainWindow, owner, IDS_CANNOT_READ, snapshotPath);
-            return false;
-        }
-        snapshotHashes_.push_back(PathHash(records.path()));
+    // An empty snapshot is one stopped at its start: no walk leaves nothing to record.
+    if (snapshotHashes_.empty()) {
+        ShowFileMessage(FileMessageFamily::MainWindow, owner, IDS_CANNOT_READ,
+                        WorkFilePath(programDirectory, kSnapshotFile));
+        return false;
     }
+    exactNames_ = HasEntryStamps(*header);
     std::sort(snapshotHashes_.begin(), snapshotHashes_.end());
 
     programDirectoryKnown_ =
