@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace {
 
@@ -54,4 +55,20 @@ CliRun RunQuorinCli(const FixtureMachine& machine, const std::string& arguments,
     run.out = ReadFile(out);
     run.err = ReadFile(err);
     return run;
+}
+
+std::map<std::string, std::set<std::string>> Sections(const std::string& out) {
+    std::map<std::string, std::set<std::string>> sections;
+    std::istringstream lines(out);
+    std::string line;
+    std::string heading;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.front() == '[' && line.back() == ']') {
+            heading = line.substr(1, line.size() - 2);
+            sections[heading];
+        } else {
+            sections[heading].insert(line);
+        }
+    }
+    return sections;
 }

@@ -2,6 +2,8 @@
 // that OS2_DRIVES describes, with no display.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 
 #include "FixtureMachine.h"
@@ -31,3 +33,6 @@ std::string QuorinCliCommand(const FixtureMachine& machine, const std::string& a
 
 // The fixture's XDG_DATA_HOME.
 std::string CliDataHome(const FixtureMachine& machine);
+
+// The lines of quorin-cli's output under each "[heading]".
+std::map<std::string, std::set<std::string>> Sections(const std::string& out);

@@ -25,23 +25,6 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::UnorderedElementsAre;
 
-// The lines of the output under each "[heading]".
-std::map<std::string, std::set<std::string>> Sections(const std::string& out) {
-    std::map<std::string, std::set<std::string>> sections;
-    std::istringstream lines(out);
-    std::string line;
-    std::string heading;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.front() == '[' && line.back() == ']') {
-            heading = line.substr(1, line.size() - 2);
-            sections[heading];
-        } else {
-            sections[heading].insert(line);
-        }
-    }
-    return sections;
-}
-
 class WatchCliTest : public CliMachineTest {
   protected:
     void SetUp() override {

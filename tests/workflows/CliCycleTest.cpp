@@ -17,23 +17,6 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-// The lines of the output under each "[heading]".
-std::map<std::string, std::set<std::string>> Sections(const std::string& out) {
-    std::map<std::string, std::set<std::string>> sections;
-    std::istringstream lines(out);
-    std::string line;
-    std::string heading;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.front() == '[' && line.back() == ']') {
-            heading = line.substr(1, line.size() - 2);
-            sections[heading];
-        } else {
-            sections[heading].insert(line);
-        }
-    }
-    return sections;
-}
-
 using CliCycleTest = CliMachineTest;
 
 TEST_F(CliCycleTest, SaveFindAndAConfirmedDeleteGiveBackTheMachine) {
