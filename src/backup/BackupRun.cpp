@@ -157,20 +157,11 @@ bool BackupRun::KeepFile(const std::string& path, ULONG attributes) {
         return false;
     }
     HoldParentTraits(path);
-    BackupEntry line{BackupKind::File, "", attributes, SpelledPath(path)};
-    const std::string number = NextStore();
-    line.store = number;
+    BackupEntry line{BackupKind::File, NextStore(), attributes, SpelledPath(path)};
     // A rename keeps all the file is (its type, mode, owner, times); a copy only what it can.
-    APIRET kept = Store(line, &DosMove);
+    APIRET kept = StoreByRename(line);
     if (kept == ERROR_NOT_SAME_DEVICE) {
-        if (const auto drive = DriveOf(line.name)) {
-            line.store = *drive + number;
-            kept = Store(line, &DosMove);
-            line.store = number;
-        }
-        if (kept != NO_ERROR) {
-            kept = Store(line, &MoveEntry);
-        }
+        kept = Store(line, &MoveEntry);
     }
     return kept == NO_ERROR;
 }
@@ -181,14 +172,22 @@ bool BackupRun::KeepTree(const std::string& path, ULONG attributes) {
     }
     HoldParentTraits(path);
     BackupEntry line{BackupKind::Tree, NextStore(), attributes, SpelledPath(path)};
-    APIRET kept = Store(line, &DosMove);
-    if (kept == ERROR_NOT_SAME_DEVICE) {
-        if (const auto drive = DriveOf(line.name)) {
-            line.store = *drive + line.store;
-            kept = Store(line, &DosMove);
-        }
+    return StoreByRename(line) == NO_ERROR;
+}
+
+APIRET BackupRun::StoreByRename(BackupEntry& line) {
+    const APIRET kept = Store(line, &DosMove);
+    const auto drive = DriveOf(line.name);
+    if (kept != ERROR_NOT_SAME_DEVICE || !drive) {
+        return kept;
     }
-    return kept == NO_ERROR;
+    const std::string number = line.store;
+    line.store = *drive + number;
+    if (Store(line, &DosMove) == NO_ERROR) {
+        return NO_ERROR;
+    }
+    line.store = number;
+    return ERROR_NOT_SAME_DEVICE;
 }
 
 std::string BackupRun::NextStore() {

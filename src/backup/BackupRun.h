@@ -65,6 +65,10 @@ class BackupRun {
     // Records the entry as `line` and moves it from its place (line.name) to its store by `move`;
     // the error that left it in place, with the line taken back.
     APIRET Store(const BackupEntry& line, APIRET (*move)(std::string_view, std::string_view));
+    // Store by rename: into the run folder, or, from another file system, into the run's folder
+    // at the top of the entry's drive (line.store then names it). ERROR_NOT_SAME_DEVICE, with
+    // line.store as it was, when neither rename can take the entry.
+    APIRET StoreByRename(BackupEntry& line);
     std::string InRun(std::string_view name) const;
 
     HAB hab_;
